@@ -1,0 +1,31 @@
+#pragma once
+// Every asset family registers one generator; main runs them in registration order of
+// their stage, so that later stages (fonts) can read what earlier ones wrote (text tables).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Context {
+  std::string sources;  // the authored sources: <repo>/assets
+  std::string out;      // the generated tree the game's search paths expect
+};
+
+enum class Stage { Data = 0, Art = 1, Fonts = 2, Particles = 3, Sound = 4, Review = 5 };
+
+using GenerateFn = std::function<bool(const Context&)>;
+
+struct Registration {
+  Registration(Stage stage, const char* name, GenerateFn fn);
+};
+
+struct Entry {
+  Stage stage;
+  std::string name;
+  GenerateFn fn;
+};
+
+std::vector<Entry>& registry();
+
+}  // namespace assetgen
