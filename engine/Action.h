@@ -1,0 +1,69 @@
+#pragma once
+// Actions change a node over time. The runner steps every running action once per frame,
+// after the timers; an action keeps its target alive while it runs.
+//
+// IntervalAction is the public base for timed actions (the game derives its own): step()
+// turns elapsed time into progress t in [0, 1] and calls update(t). The frame an action
+// starts on counts as t = 0; it is done once the elapsed time reaches its duration.
+#include "engine/Object.h"
+
+namespace reef {
+
+class Node;
+
+class Action : public Object {
+ public:
+  virtual void startWithTarget(Node* target);
+  virtual void stop();
+  virtual bool isDone() const { return true; }
+  virtual void step(float /*dt*/) {}
+  virtual void update(float /*t*/) {}
+  // A fresh, unstarted copy.
+  virtual Action* clone() const = 0;
+  // The action that undoes this one, or nullptr where there is none.
+  virtual Action* reverse() const { return nullptr; }
+
+  Node* getTarget() const { return target_; }
+  Node* getOriginalTarget() const { return originalTarget_; }
+  int getTag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
+ public:
+  Action() = default;
+
+ protected:
+
+  Node* target_ = nullptr;
+  Node* originalTarget_ = nullptr;
+  int tag_ = -1;
+};
+
+class IntervalAction : public Action {
+ public:
+  bool initWithDuration(float seconds);
+  float getDuration() const { return duration_; }
+  float getElapsed() const { return elapsed_; }
+
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override { return started_ && elapsed_ >= duration_; }
+
+ private:
+  float duration_ = 0.0f;
+  float elapsed_ = 0.0f;
+  bool firstTick_ = true;
+  bool started_ = false;
+};
+
+// Done in one step: update(1) on its first step.
+class InstantAction : public Action {
+ public:
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override { return done_; }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace reef

@@ -1,0 +1,57 @@
+#pragma once
+// A physics body attached to a node: a box used only to detect contacts between game
+// objects. The scene's ContactWorld owns the simulation; bodies join it when their node
+// enters a scene that has one and leave when the node exits.
+#include <cstdint>
+
+#include "engine/Object.h"
+#include "engine/Types.h"
+
+namespace reef {
+
+class Node;
+class ContactWorld;
+
+class Body : public Object {
+ public:
+  // A dynamic box of the given size centred on the node (offset from the node's anchor
+  // point in node space, default centred on the content).
+  static Body* createBox(const Size& size);
+
+  void setDynamic(bool dynamic) { dynamic_ = dynamic; }
+  bool isDynamic() const { return dynamic_; }
+  void setGravityEnabled(bool on) { gravity_ = on; }
+  bool isGravityEnabled() const { return gravity_; }
+  void setCategoryBitmask(uint32_t m) { category_ = m; }
+  void setCollisionBitmask(uint32_t m) { collision_ = m; }
+  void setContactTestBitmask(uint32_t m) { contactTest_ = m; }
+  uint32_t getCategoryBitmask() const { return category_; }
+  uint32_t getCollisionBitmask() const { return collision_; }
+  uint32_t getContactTestBitmask() const { return contactTest_; }
+  const Size& getBoxSize() const { return box_; }
+
+  Node* getNode() const { return node_; }
+  // Called by Node: the node that carries this body, and when it enters and leaves a scene.
+  void attachTo(Node* node) { node_ = node; }
+  void nodeEntered();
+  void nodeExited();
+
+  // Whatever the world keeps per body (its Chipmunk handles); owned by the world.
+  void* worldData = nullptr;
+  ContactWorld* world = nullptr;
+
+ public:
+  Body() = default;
+  ~Body() override;
+
+ private:
+  Node* node_ = nullptr;
+  Size box_;
+  bool dynamic_ = true;
+  bool gravity_ = true;
+  uint32_t category_ = 0xFFFFFFFFu;
+  uint32_t collision_ = 0xFFFFFFFFu;
+  uint32_t contactTest_ = 0;
+};
+
+}  // namespace reef

@@ -1,0 +1,142 @@
+#include "engine/Files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace reef {
+namespace {
+
+const char* const kTag = "files";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string withSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+std::string defaultWritableFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return withSlash(data) + "fishgame/";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return withSlash(home) + ".local/share/fishgame/";
+  return "./";
+}
+
+}  // namespace
+
+Files& Files::get() {
+  static Files files;
+  return files;
+}
+
+Files::Files() : writableFolder_(defaultWritableFolder()) {}
+
+void Files::setAssetRoot(const std::string& dir) { assetRoot_ = dir; }
+
+const std::string& Files::assetRoot() const { return assetRoot_; }
+
+void Files::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+const std::vector<std::string>& Files::searchPaths() const { return searchPaths_; }
+
+std::string Files::fullPath(const std::string& name) const {
+  if (name.empty()) return "";
+  if (name.front() == '/') return isRegularFile(name) ? name : "";
+  for (const std::string& entry : searchPaths_) {
+    const std::string dir = !entry.empty() && entry.front() == '/' ? entry : joinPath(assetRoot_, entry);
+    const std::string candidate = joinPath(dir, name);
+    if (isRegularFile(candidate)) return candidate;
+  }
+  const std::string atRoot = joinPath(assetRoot_, name);
+  return isRegularFile(atRoot) ? atRoot : "";
+}
+
+bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
+
+bool Files::readBytes(const std::string& name, std::string& out) const {
+  out.clear();
+  const std::string path = fullPath(name);
+  if (path.empty()) return false;
+  const FileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    logWarn(kTag, "cannot open %s", path.c_str());
+    return false;
+  }
+  char buffer[64 * 1024];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) out.append(buffer, got);
+  if (std::ferror(file.get())) {
+    logWarn(kTag, "read error in %s", path.c_str());
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string Files::readText(const std::string& name) const {
+  std::string text;
+  readBytes(name, text);
+  return text;
+}
+
+bool Files::readDictionary(const std::string& name, ValueDict& out) const {
+  out.clear();
+  std::string xml;
+  if (!readBytes(name, xml)) return false;
+  if (!parsePlist(xml, out)) {
+    logWarn(kTag, "%s is not a property list", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Files::setWritableFolder(const std::string& dir) {
+  writableFolder_ = withSlash(dir.empty() ? std::string(".") : dir);
+  std::error_code error;
+  std::filesystem::create_directories(writableFolder_, error);
+  if (error) logError(kTag, "cannot create writable folder %s: %s", writableFolder_.c_str(), error.message().c_str());
+}
+
+std::string Files::writableFolder() const { return writableFolder_; }
+
+std::string Files::writablePath(const std::string& relative) const {
+  if (relative.empty() || relative.front() == '/') {
+    logWarn(kTag, "refused writable name \"%s\"", relative.c_str());
+    return "";
+  }
+  // Check every path part, so "a/../../x" is refused as well as "../x".
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    if (relative.compare(start, end - start, "..") == 0) {
+      logWarn(kTag, "refused writable name \"%s\"", relative.c_str());
+      return "";
+    }
+    start = end + 1;
+  }
+  return writableFolder_ + relative;
+}
+
+}  // namespace reef

@@ -1,0 +1,300 @@
+#include "engine/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/Action.h"
+#include "engine/ActionRunner.h"
+#include "engine/Body.h"
+#include "engine/Timers.h"
+
+namespace reef {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+}  // namespace
+
+Node* Node::create() { return make<Node>(); }
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+  Timers::get().removeAll(this);
+  if (body_) body_->attachTo(nullptr);
+  // Children go in draw order; each loses its parent before its last reference goes.
+  std::vector<Node*> children;
+  children.swap(children_);
+  for (Node* child : children) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+}
+
+// --- tree -----------------------------------------------------------------
+
+void Node::insertChild(Node* child) {
+  // After every sibling with the same or lower z: ties keep insertion order.
+  const auto at = std::upper_bound(children_.begin(), children_.end(), child->z_,
+                                   [](int z, const Node* n) { return z < n->z_; });
+  children_.insert(at, child);
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
+
+void Node::addChild(Node* child, int zOrder) {
+  if (child == nullptr || child == this || child->parent_ != nullptr) return;
+  child->retain();
+  child->parent_ = this;
+  child->z_ = zOrder;
+  insertChild(child);
+  if (running_) {
+    child->onEnter();
+    child->onEnterTransitionDidFinish();
+  }
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+  if (child) child->tag_ = tag;
+  addChild(child, zOrder);
+}
+
+void Node::addChild(Node* child, int zOrder, const std::string& name) {
+  if (child) child->name_ = name;
+  addChild(child, zOrder);
+}
+
+void Node::removeChild(Node* child, bool cleanupChild) {
+  if (child == nullptr || child->parent_ != this) return;
+  // Keep the child alive until it is fully detached, whatever its hooks do.
+  const Handle<Node> keep(child);
+  if (running_ && child->running_) child->onExit();
+  if (cleanupChild) child->cleanup();
+  const auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) {
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+  }
+}
+
+void Node::removeAllChildren(bool cleanupChildren) {
+  while (!children_.empty()) removeChild(children_.back(), cleanupChildren);
+}
+
+void Node::removeFromParent(bool cleanupSelf) {
+  if (parent_) parent_->removeChild(this, cleanupSelf);
+}
+
+Node* Node::getChildByTag(int tag) const {
+  for (Node* child : children_) {
+    if (child->tag_ == tag) return child;
+  }
+  return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+  for (Node* child : children_) {
+    if (child->name_ == name) return child;
+  }
+  return nullptr;
+}
+
+void Node::setZOrder(int z) {
+  if (parent_ == nullptr) {
+    z_ = z;
+    return;
+  }
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  z_ = z;
+  parent_->insertChild(this);
+}
+
+// --- geometry ---------------------------------------------------------------
+
+Transform Node::nodeToParentTransform() const {
+  const float radians = rotation_ * kDegToRad;
+  const float cs = std::cos(radians);
+  const float sn = std::sin(radians);
+  // Clockwise rotation in a y-up space, then scale, about the anchor point.
+  Transform t;
+  t.a = cs * scaleX_;
+  t.b = -sn * scaleX_;
+  t.c = sn * scaleY_;
+  t.d = cs * scaleY_;
+  const Vec2 anchorPts(anchor_.x * size_.width, anchor_.y * size_.height);
+  t.tx = position_.x - (t.a * anchorPts.x + t.c * anchorPts.y);
+  t.ty = position_.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+  return t;
+}
+
+Transform Node::nodeToWorldTransform() const {
+  Transform t = nodeToParentTransform();
+  for (const Node* p = parent_; p != nullptr; p = p->parent_) t = p->nodeToParentTransform() * t;
+  return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+  return nodeToWorldTransform().inverse().apply(world);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
+
+namespace {
+Rect boundsOf(const Transform& t, const Size& s) {
+  const Vec2 corners[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}),
+                           t.apply({s.width, s.height})};
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+Rect Node::getBoundingBox() const { return boundsOf(nodeToParentTransform(), size_); }
+
+Rect Node::worldBoundingBox() const { return boundsOf(nodeToWorldTransform(), size_); }
+
+bool Node::isVisibleInTree() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (!n->visible_) return false;
+  }
+  return true;
+}
+
+// --- lifecycle --------------------------------------------------------------
+
+void Node::onEnter() {
+  running_ = true;
+  if (body_) body_->nodeEntered();
+  // Hooks may add or remove children; walk a retained copy.
+  std::vector<Handle<Node>> children(children_.begin(), children_.end());
+  for (const auto& child : children) {
+    if (child->parent_ == this && !child->running_) child->onEnter();
+  }
+}
+
+void Node::onEnterTransitionDidFinish() {
+  std::vector<Handle<Node>> children(children_.begin(), children_.end());
+  for (const auto& child : children) {
+    if (child->parent_ == this) child->onEnterTransitionDidFinish();
+  }
+}
+
+void Node::onExit() {
+  std::vector<Handle<Node>> children(children_.begin(), children_.end());
+  for (const auto& child : children) {
+    if (child->parent_ == this && child->running_) child->onExit();
+  }
+  if (body_) body_->nodeExited();
+  running_ = false;
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  unscheduleAllTimers();
+  for (Node* child : children_) child->cleanup();
+}
+
+void Node::enterWithoutParent() {
+  if (!running_) {
+    onEnter();
+    onEnterTransitionDidFinish();
+  }
+}
+
+void Node::exitWithoutParent() {
+  if (running_) onExit();
+}
+
+// --- timers -----------------------------------------------------------------
+
+void Node::schedule(const std::string& key, TimerFn fn, float interval, unsigned repeat, float delay) {
+  Timers::get().add(this, key, std::move(fn), interval, repeat, delay);
+}
+
+void Node::scheduleOnce(const std::string& key, TimerFn fn, float delay) {
+  Timers::get().add(this, key, std::move(fn), 0.0f, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { Timers::get().remove(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return Timers::get().has(this, key); }
+
+void Node::unscheduleAllTimers() {
+  Timers::get().removeAll(this);
+}
+
+void Node::scheduleUpdate() { Timers::get().addUpdate(this); }
+
+void Node::unscheduleUpdate() { Timers::get().removeUpdate(this); }
+
+void Node::pause() { paused_ = true; }
+
+void Node::resume() { paused_ = false; }
+
+// --- actions ----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (action == nullptr) return nullptr;
+  action->startWithTarget(this);
+  ActionRunner::get().add(this, action);
+  return action;
+}
+
+void Node::stopAllActions() { ActionRunner::get().removeAll(this); }
+
+void Node::stopAction(Action* action) { ActionRunner::get().remove(action); }
+
+void Node::stopActionByTag(int tag) { ActionRunner::get().removeByTag(this, tag); }
+
+Action* Node::getActionByTag(int tag) const { return ActionRunner::get().findByTag(this, tag); }
+
+int Node::getNumberOfRunningActions() const { return ActionRunner::get().countFor(this); }
+
+// --- physics ----------------------------------------------------------------
+
+void Node::setBody(Body* body) {
+  if (body_.get() == body) return;
+  if (body_) {
+    if (running_) body_->nodeExited();
+    body_->attachTo(nullptr);
+  }
+  body_ = Handle<Body>(body);
+  if (body_) {
+    body_->attachTo(this);
+    if (running_) body_->nodeEntered();
+  }
+}
+
+// --- drawing ----------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const Transform& parentWorld, float parentAlpha) {
+  if (!visible_) return;
+  const Transform world = parentWorld * nodeToParentTransform();
+  const float alpha = parentAlpha * (static_cast<float>(opacity_) / 255.0f);
+  std::size_t i = 0;
+  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world, alpha);
+  draw(renderer, world, alpha);
+  for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, alpha);
+}
+
+std::string Node::typeName() const {
+  const char* const mangled = typeid(*this).name();
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                          std::free);
+  std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+  const auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace reef

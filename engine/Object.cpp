@@ -1,0 +1,35 @@
+#include "engine/Object.h"
+
+#include <vector>
+
+namespace reef {
+
+namespace {
+std::vector<Object*>& pool() {
+  static std::vector<Object*> objects;
+  return objects;
+}
+}  // namespace
+
+void Object::release() {
+  if (--refs_ == 0) delete this;
+}
+
+Object* Object::autorelease() {
+  FramePool::add(this);
+  return this;
+}
+
+void FramePool::add(Object* object) { pool().push_back(object); }
+
+void FramePool::drain() {
+  // Releasing may destroy objects whose destructors autorelease others; those wait for the
+  // next drain rather than being released in a pool that is being walked.
+  std::vector<Object*> batch;
+  batch.swap(pool());
+  for (Object* object : batch) object->release();
+}
+
+std::size_t FramePool::size() { return pool().size(); }
+
+}  // namespace reef

@@ -1,0 +1,52 @@
+#pragma once
+// The scheduler behind Node::schedule*: per-frame updates first, then interval timers, each
+// in the order they were scheduled. Timers do not keep their node alive; a node drops its
+// timers when it is destroyed.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace reef {
+
+class Timers {
+ public:
+  static Timers& get();
+
+  void add(Node* target, const std::string& key, Node::TimerFn fn, float interval, unsigned repeat, float delay);
+  void remove(Node* target, const std::string& key);
+  bool has(const Node* target, const std::string& key) const;
+  void removeAll(Node* target);
+  void addUpdate(Node* target);
+  void removeUpdate(Node* target);
+  // Runs everything due; timers and updates added while ticking start on the next tick.
+  void tick(float dt);
+  std::size_t timerCount() const;
+  // Forgets everything (between tests).
+  void reset();
+
+ private:
+  struct Timer {
+    Node* target;
+    std::string key;
+    Node::TimerFn fn;
+    float interval;
+    unsigned repeat;
+    float delay;
+    float elapsed;
+    unsigned fired;
+    bool alive;
+  };
+  struct Update {
+    Node* target;
+    bool alive;
+  };
+  void compact();
+
+  std::vector<Timer> timers_;
+  std::vector<Update> updates_;
+  bool ticking_ = false;
+};
+
+}  // namespace reef
