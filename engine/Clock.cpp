@@ -25,7 +25,7 @@ std::string Clock::today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return "";
-  char text[16];
+  char text[48];  // room for any int, though a real date needs 11
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   return text;
 }

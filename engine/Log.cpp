@@ -44,7 +44,7 @@ char levelLetter(LogLevel level) {
 
 void emit(LogLevel level, const char* tag, const char* fmt, va_list args) {
   LogState& s = state();
-  if (static_cast<int>(level) < static_cast<int>(s.minimum)) return;
+  if (static_cast<int>(level) < static_cast<int>(s.minimum.load())) return;
 
   va_list measure;
   va_copy(measure, args);
