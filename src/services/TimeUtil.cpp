@@ -1,0 +1,9 @@
+#include "services/TimeUtil.h"
+
+#include "engine/Clock.h"
+
+std::string TimeUtil::getCurrentTimeStr() { return reef::Clock::today(); }
+
+uint64_t TimeUtil::getCurrentMillisTime() { return reef::Clock::epochMillis(); }
+
+int64_t TimeUtil::getCurrentTime() { return reef::Clock::epochSeconds(); }
