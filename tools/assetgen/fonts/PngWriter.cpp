@@ -4,13 +4,13 @@
 #include <filesystem>
 
 // Static linkage keeps this copy of the encoder private, whatever other stages link.
+// The unused writers (BMP, TGA, ...) are only reported at the end of the file, so the
+// warning stays off for all of it.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace assetgen {
 
