@@ -1,0 +1,113 @@
+#include "engine/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/reef_files_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    files.setAssetRoot(root);
+    files.setSearchPaths({});
+    reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
+  }
+  void TearDown() override {
+    reef::setLogSink({});
+    files.setSearchPaths({});
+    files.setAssetRoot("");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  void write(const std::string& relative, const std::string& content) {
+    const fs::path path = fs::path(root) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+
+  reef::Files& files = reef::Files::get();
+  std::string root;
+  std::vector<std::string> logged;
+};
+
+TEST_F(FilesTest, SearchPathsInOrderThenTheRoot) {
+  write("images/lobby/bg.png", "lobby");
+  write("images/bg.png", "images");
+  write("bg.png", "root");
+  write("only_root.txt", "r");
+  files.setSearchPaths({"images/lobby/", "images"});
+  EXPECT_EQ(files.readText("bg.png"), "lobby");
+  EXPECT_EQ(files.fullPath("only_root.txt"), root + "/only_root.txt");
+
+  files.setSearchPaths({"images"});  // replaces, not appends
+  EXPECT_EQ(files.readText("bg.png"), "images");
+  files.setSearchPaths({});
+  EXPECT_EQ(files.readText("bg.png"), "root");
+  EXPECT_EQ(files.fullPath("missing.png"), "");
+  EXPECT_FALSE(files.exists("missing.png"));
+  EXPECT_FALSE(files.exists("images"));  // a folder is not a file
+}
+
+TEST_F(FilesTest, AbsolutePathsAreUsedAsIs) {
+  write("a/abs.txt", "abs");
+  const std::string absolute = root + "/a/abs.txt";
+  EXPECT_EQ(files.fullPath(absolute), absolute);
+  EXPECT_EQ(files.fullPath(root + "/a/none.txt"), "");
+}
+
+TEST_F(FilesTest, ReadsBytesExactly) {
+  const std::string binary("a\0b\xff\n\r", 6);
+  write("bin.dat", binary);
+  std::string out = "stale";
+  ASSERT_TRUE(files.readBytes("bin.dat", out));
+  EXPECT_EQ(out, binary);
+  EXPECT_FALSE(files.readBytes("nothing.dat", out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(files.readText("nothing.dat"), "");
+  write("empty.dat", "");
+  EXPECT_TRUE(files.readBytes("empty.dat", out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FilesTest, ReadsPropertyListsAsDictionaries) {
+  write("animation/fish_1015.plist",
+        "<plist><dict><key>frames</key><dict><key>a</key><dict/><key>b</key><dict/></dict></dict></plist>");
+  write("broken.plist", "<plist><dict><key>frames</key>");
+  reef::ValueDict dict;
+  ASSERT_TRUE(files.readDictionary("animation/fish_1015.plist", dict));
+  EXPECT_EQ(dict["frames"].asDict().size(), 2u);
+  EXPECT_FALSE(files.readDictionary("broken.plist", dict));
+  EXPECT_TRUE(dict.empty());
+  EXPECT_FALSE(logged.empty());
+  EXPECT_FALSE(files.readDictionary("missing.plist", dict));
+}
+
+TEST_F(FilesTest, WritableFolderIsCreatedAndGuarded) {
+  const std::string folder = root + "/save/deep";
+  files.setWritableFolder(folder);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(files.writableFolder(), folder + "/");
+  EXPECT_EQ(files.writablePath("fish.db"), folder + "/fish.db");
+  EXPECT_EQ(files.writablePath("sub/x.png"), folder + "/sub/x.png");
+  EXPECT_EQ(files.writablePath("a..b"), folder + "/a..b");  // dots inside a name are fine
+
+  const char* const refused[] = {"../x", "a/../../x", "..", "/etc/passwd", "", "a/.."};
+  for (const char* name : refused) {
+    logged.clear();
+    EXPECT_EQ(files.writablePath(name), "") << name;
+    EXPECT_EQ(logged.size(), 1u) << name;
+  }
+}
+
+}  // namespace
