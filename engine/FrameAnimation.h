@@ -1,0 +1,36 @@
+#pragma once
+// Shows a list of frames on a Sprite, each for its own time; the swim and coin loops run it
+// inside a repeat-forever.
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Frame.h"
+
+namespace reef {
+
+class FrameAnimation : public IntervalAction {
+ public:
+  // Every frame for `delay` seconds. Null frames are dropped; nullptr if none is left.
+  static FrameAnimation* create(const std::vector<Frame*>& frames, float delay);
+  // Frame k for delays[k] seconds (the lists must be as long as each other).
+  static FrameAnimation* create(const std::vector<Frame*>& frames, const std::vector<float>& delays);
+  bool init(const std::vector<Frame*>& frames, const std::vector<float>& delays);
+
+  int getFrameCount() const { return static_cast<int>(frames_.size()); }
+  // The frame shown at progress t (0..1).
+  int frameIndexAt(float t) const;
+
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+  Action* clone() const override;
+
+ public:
+  FrameAnimation() = default;
+
+ private:
+  std::vector<Handle<Frame>> frames_;
+  std::vector<float> ends_;  // cumulative end time of each frame, 0..1
+  int shown_ = -1;
+};
+
+}  // namespace reef
