@@ -1,0 +1,27 @@
+#pragma once
+// The visible water every path is laid out against, in design points, origin bottom left.
+// Wide screens show 1136 x 640; 4:3 screens show 960 x 720, so a path end counts as
+// off screen only beyond the union of the two.
+#include "data/Vec2.h"
+
+namespace assetgen {
+namespace data {
+
+struct WaterBounds {
+  static constexpr double kWidth = 1136.0;
+  static constexpr double kHeight = 640.0;
+  static constexpr double kTallHeight = 720.0;
+  // The game multiplies every coordinate it reads by this, so files hold design / 3.
+  static constexpr double kFileScale = 3.0;
+
+  static bool inWater(Vec2 p, double inset) {
+    return p.x > inset && p.x < kWidth - inset && p.y > inset && p.y < kHeight - inset;
+  }
+  // Beyond every screen's visible area by at least margin points.
+  static bool offScreen(Vec2 p, double margin) {
+    return p.x <= -margin || p.x >= kWidth + margin || p.y <= -margin || p.y >= kTallHeight + margin;
+  }
+};
+
+}  // namespace data
+}  // namespace assetgen
