@@ -1,0 +1,319 @@
+#include "engine/ContactWorld.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/Body.h"
+#include "engine/Node.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+namespace reef {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct BodySetup {
+  uint32_t category = 1;
+  uint32_t collision = 1;
+  uint32_t contactTest = 1;
+  bool dynamic = true;
+};
+
+// A running physics scene; nodes added to it carry box bodies.
+class ContactWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene = Handle<Scene>(spawn<Scene>());
+    ASSERT_TRUE(scene->initWithPhysics());
+    scene->enterWithoutParent();
+    world = scene->getPhysicsWorld();
+    ASSERT_NE(world, nullptr);
+  }
+  void TearDown() override {
+    scene->exitWithoutParent();
+    scene.reset();
+    FramePool::drain();
+  }
+
+  Node* addBox(const Vec2& at, const Size& box, const BodySetup& s = {}, Node* parent = nullptr) {
+    Node* const node = Node::create();
+    node->setContentSize(box);
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(at);
+    Body* const body = Body::createBox(box);
+    body->setCategoryBitmask(s.category);
+    body->setCollisionBitmask(s.collision);
+    body->setContactTestBitmask(s.contactTest);
+    body->setDynamic(s.dynamic);
+    body->setGravityEnabled(false);
+    node->setBody(body);
+    (parent ? parent : scene.get())->addChild(node);
+    return node;
+  }
+
+  // Records every begin; answers with `answer`.
+  void listen(bool answer = true) {
+    world->addContactListener(this, [this, answer](const Contact& c) {
+      begins.push_back(c);
+      return answer;
+    });
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) world->step(kDt);
+  }
+
+  Handle<Scene> scene;
+  ContactWorld* world = nullptr;
+  std::vector<Contact> begins;
+};
+
+TEST_F(ContactWorldTest, OverlappingBoxesReportOneBeginWithBothBodies) {
+  listen();
+  Node* const a = addBox({100, 100}, {40, 40});
+  Node* const b = addBox({120, 110}, {40, 40});
+  EXPECT_EQ(world->bodyCount(), 2u);
+  steps(5);
+  ASSERT_EQ(begins.size(), 1u);
+  const Contact& c = begins[0];
+  EXPECT_TRUE((c.nodeA() == a && c.nodeB() == b) || (c.nodeA() == b && c.nodeB() == a));
+  EXPECT_EQ(c.bodyA->getNode(), c.nodeA());
+}
+
+TEST_F(ContactWorldTest, PairBeginsAgainOnlyAfterSeparatingWhateverTheAnswer) {
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "accepted" : "refused");
+    begins.clear();
+    listen(answer);
+    Node* const a = addBox({100, 100}, {40, 40});
+    Node* const b = addBox({110, 100}, {40, 40});
+    steps(10);
+    EXPECT_EQ(begins.size(), 1u) << "while they stay overlapped";
+    b->setPosition(400, 100);
+    steps(3);
+    EXPECT_EQ(begins.size(), 1u) << "apart";
+    b->setPosition(110, 100);
+    steps(3);
+    EXPECT_EQ(begins.size(), 2u) << "met again";
+    a->removeFromParent();
+    b->removeFromParent();
+    EXPECT_EQ(world->bodyCount(), 0u);
+  }
+}
+
+TEST_F(ContactWorldTest, RemovingNodesInsideTheHandlerIsSafe) {
+  // Three boxes on one spot: after the first contact removes its two nodes, the third
+  // box's pairs with them must never reach the handler, whether the removed nodes die at
+  // once or something still holds them.
+  for (const bool keepAlive : {false, true}) {
+    SCOPED_TRACE(keepAlive ? "removed nodes kept alive" : "removed nodes freed");
+    begins.clear();
+    std::vector<Handle<Node>> kept;
+    int removed = 0;
+    world->addContactListener(this, [&](const Contact& c) {
+      begins.push_back(c);
+      for (Node* n : {c.nodeA(), c.nodeB()}) {
+        EXPECT_NE(n, nullptr);
+        if (n == nullptr) continue;
+        if (keepAlive) kept.emplace_back(n);
+        ++removed;
+        n->removeFromParent();
+      }
+      return true;
+    });
+    addBox({100, 100}, {40, 40});
+    addBox({105, 100}, {40, 40});
+    addBox({100, 105}, {40, 40});
+    // Only the parent holds the nodes now, so removal frees them inside the handler.
+    FramePool::drain();
+    steps(3);
+    EXPECT_EQ(begins.size(), 1u);
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(world->bodyCount(), 1u);
+    EXPECT_EQ(scene->getChildren().size(), 1u);
+    scene->removeAllChildren();
+  }
+}
+
+TEST_F(ContactWorldTest, BodiesAddedInsideTheHandlerJoinAfterTheStep) {
+  // What a bullet does when it opens a net: a new body appears during the callback.
+  Node* net = nullptr;
+  world->addContactListener(this, [&](const Contact& c) {
+    begins.push_back(c);
+    if (net == nullptr) net = addBox({100, 100}, {80, 80});
+    return true;
+  });
+  addBox({100, 100}, {40, 40});
+  addBox({110, 100}, {40, 40});
+  world->step(kDt);
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(world->bodyCount(), 3u);
+  world->step(kDt);
+  // The net meets both boxes on the next step.
+  EXPECT_EQ(begins.size(), 3u);
+}
+
+TEST_F(ContactWorldTest, MasksDecideWhichPairsAreReported) {
+  struct Case {
+    const char* name;
+    BodySetup a, b;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"all masks 1", {1, 1, 1}, {1, 1, 1}, true},
+      {"only A tests B's category", {1, 3, 2}, {2, 1, 0}, true},
+      {"only B tests A's category", {4, 0xFF, 0}, {1, 0xFF, 4}, true},
+      {"nobody tests", {1, 1, 0}, {1, 1, 0}, false},
+      {"tests miss the categories", {1, 1, 2}, {1, 1, 2}, false},
+      {"A's collision mask leaves B out", {1, 0, 1}, {1, 1, 1}, false},
+      {"B's collision mask leaves A out", {1, 3, 1}, {2, 2, 3}, false},
+      {"engine defaults test nothing", {0xFFFFFFFFu, 0xFFFFFFFFu, 0}, {0xFFFFFFFFu, 0xFFFFFFFFu, 0}, false},
+  };
+  listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    begins.clear();
+    Node* const a = addBox({100, 100}, {40, 40}, c.a);
+    Node* const b = addBox({110, 100}, {40, 40}, c.b);
+    steps(2);
+    EXPECT_EQ(begins.size(), c.reported ? 1u : 0u);
+    a->removeFromParent();
+    b->removeFromParent();
+  }
+}
+
+TEST_F(ContactWorldTest, EveryKindOfBodyPairIsReported) {
+  const bool kinds[][2] = {{true, true}, {false, false}, {true, false}};
+  listen();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(std::string(k[0] ? "dynamic" : "kinematic") + " with " + (k[1] ? "dynamic" : "kinematic"));
+    begins.clear();
+    BodySetup sa, sb;
+    sa.dynamic = k[0];
+    sb.dynamic = k[1];
+    Node* const a = addBox({100, 100}, {40, 40}, sa);
+    Node* const b = addBox({110, 100}, {40, 40}, sb);
+    steps(2);
+    EXPECT_EQ(begins.size(), 1u);
+    a->removeFromParent();
+    b->removeFromParent();
+  }
+}
+
+TEST_F(ContactWorldTest, BodiesFollowTheirNodesWorldTransform) {
+  // A 100x10 bar anchored at its left end, and a 10x10 probe. Rotation is clockwise, so a
+  // bar turned by 90 points down from its anchor.
+  struct Case {
+    const char* name;
+    float barRotation;
+    float barScale;
+    Vec2 parentAt;  // the probe's parent position; the probe sits at (probe) inside it
+    Vec2 probe;
+    bool touching;
+  };
+  const Case cases[] = {
+      {"flat bar, probe on it", 0, 1, {0, 0}, {80, 0}, true},
+      {"flat bar, probe beyond its end", 0, 1, {0, 0}, {120, 0}, false},
+      {"turned clockwise, probe below", 90, 1, {0, 0}, {0, -80}, true},
+      {"turned clockwise, probe above", 90, 1, {0, 0}, {0, 80}, false},
+      {"turned clockwise, probe to the right", 90, 1, {0, 0}, {80, 0}, false},
+      {"turned 45 clockwise, probe near its far end", 45, 1, {0, 0}, {65, -65}, true},
+      {"turned 45 clockwise, probe where 45 the other way would reach", 45, 1, {0, 0}, {65, 65}, false},
+      {"scaled bar reaches far", 0, 2, {0, 0}, {180, 0}, true},
+      {"probe moved by its parent onto the bar", 0, 1, {200, 0}, {-120, 0}, true},
+      {"probe moved by its parent off the bar", 0, 1, {200, 300}, {-120, 0}, false},
+  };
+  listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    begins.clear();
+    Node* const bar = addBox({0, 0}, {100, 10});
+    bar->setAnchorPoint(Vec2(0, 0.5f));
+    Node* const holder = Node::create();
+    scene->addChild(holder);
+    Node* const probe = addBox(c.probe, {10, 10}, {}, holder);
+    // Far apart first, so the pair begins only once the transforms are in place.
+    holder->setPosition(5000, 5000);
+    steps(1);
+    bar->setRotation(c.barRotation);
+    bar->setScale(c.barScale);
+    holder->setPosition(c.parentAt);
+    steps(1);
+    EXPECT_EQ(begins.size(), c.touching ? 1u : 0u);
+    bar->removeFromParent();
+    probe->removeFromParent();
+    holder->removeFromParent();
+  }
+}
+
+TEST_F(ContactWorldTest, HandlersRunInRegistrationOrderUntilRemoved) {
+  std::string calls;
+  int owners[3];
+  for (int i = 0; i < 3; ++i) {
+    world->addContactListener(&owners[i], [&calls, i](const Contact&) {
+      calls += static_cast<char>('a' + i);
+      return true;
+    });
+  }
+  world->removeContactListener(&owners[1]);
+  addBox({100, 100}, {40, 40});
+  addBox({110, 100}, {40, 40});
+  steps(2);
+  EXPECT_EQ(calls, "ac");
+}
+
+TEST_F(ContactWorldTest, LeavingTheSceneTakesTheBodyOutOfTheWorld) {
+  listen();
+  Node* const a = addBox({100, 100}, {40, 40});
+  Handle<Node> b(addBox({500, 100}, {40, 40}));
+  steps(1);
+  b->removeFromParent();
+  EXPECT_EQ(world->bodyCount(), 1u);
+  b->setPosition(100, 100);
+  steps(2);
+  EXPECT_TRUE(begins.empty()) << "a node outside the scene touches nothing";
+  scene->addChild(b.get());
+  steps(1);
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_TRUE(begins[0].nodeA() == a || begins[0].nodeB() == a);
+}
+
+// Everything the world does must leave standard output alone: it carries the state dump.
+// Chipmunk prints its banner once per process, so this runs in a fresh one.
+int worldOutputBytes() {
+  char path[] = "/tmp/contact-stdout-XXXXXX";
+  const int capture = mkstemp(path);
+  if (capture < 0) return -1;
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  dup2(capture, STDOUT_FILENO);
+  {
+    Handle<Scene> scene(spawn<Scene>());
+    if (scene->initWithPhysics()) scene->getPhysicsWorld()->step(kDt);
+    ContactWorld bare;
+    bare.step(kDt);
+  }
+  FramePool::drain();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  const off_t printed = lseek(capture, 0, SEEK_END);
+  close(capture);
+  unlink(path);
+  return static_cast<int>(printed);
+}
+
+TEST(ContactWorldOutputDeathTest, NothingIsPrintedOnStandardOutput) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(worldOutputBytes() == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace reef
