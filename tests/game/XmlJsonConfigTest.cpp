@@ -1,0 +1,60 @@
+#include "data/XmlJsonConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class XmlJsonConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/fish_xmlcfg_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    reef::Files::get().setAssetRoot(root);
+    reef::Files::get().setSearchPaths({});
+    reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
+  }
+  void TearDown() override {
+    reef::setLogSink({});
+    reef::Files::get().setAssetRoot("");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(fs::path(root) / name, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::string root;
+};
+
+TEST_F(XmlJsonConfigTest, EntriesById) {
+  write("tips.xml", "<Datas><d id=\"2\">second</d><d id=\"1\">first</d><e>no id</e><d id=\"2\">again</d></Datas>");
+  XmlJsonConfig config;
+  ASSERT_TRUE(config.init("tips.xml"));
+  EXPECT_EQ(config.getConfigMap().size(), 3u);
+  EXPECT_EQ(config.getText(1), "first");
+  EXPECT_EQ(config.getText(2), "again");
+  EXPECT_EQ(config.getText(0), "no id");
+  EXPECT_EQ(config.getText(9), "");
+}
+
+TEST_F(XmlJsonConfigTest, RefusesWhatItCannotRead) {
+  write("broken.xml", "<Datas><d id=\"1\">x</Datas>");
+  write("other.xml", "<Other><d id=\"1\">x</d></Other>");
+  for (const char* name : {"broken.xml", "other.xml", "missing.xml"}) {
+    XmlJsonConfig config;
+    EXPECT_FALSE(config.init(name)) << name;
+    EXPECT_TRUE(config.getConfigMap().empty()) << name;
+  }
+}
+
+}  // namespace
