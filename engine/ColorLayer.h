@@ -15,7 +15,6 @@ class ColorLayer : public Node {
   Rgba getFillColor() const;
 
   void draw(Renderer& renderer, const Transform& world, float alpha) override;
-  void describe(NodeInfo& info) const override;
 
  public:
   ColorLayer();

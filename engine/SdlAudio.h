@@ -17,6 +17,7 @@ class SdlAudio : public Audio {
   // Opens the audio device (SDL_AUDIODRIVER=dummy works without a sound card). nullptr,
   // logged, if it cannot.
   static std::unique_ptr<SdlAudio> open();
+  SdlAudio() = default;  // use open()
   ~SdlAudio() override;
 
   const char* backendName() const override { return "sdl"; }
@@ -44,7 +45,6 @@ class SdlAudio : public Audio {
   struct ChunkFree {
     void operator()(Mix_Chunk* c) const;
   };
-  SdlAudio() = default;
   Mix_Chunk* chunkFor(const std::string& path);
 
   bool opened_ = false;

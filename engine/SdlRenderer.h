@@ -23,6 +23,7 @@ class SdlRenderer : public Renderer {
   // Needs no display at all.
   static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, float designHeight);
 
+  SdlRenderer() = default;  // use the factories
   ~SdlRenderer() override;
 
   bool drawsPixels() const override { return true; }
@@ -42,8 +43,10 @@ class SdlRenderer : public Renderer {
   Vec2 toPixels(const Vec2& design) const;
   bool isOffscreen() const { return window_ == nullptr; }
 
-  // RGBA rows top to bottom of what was last drawn. False on failure.
+  // RGBA rows top to bottom of what was last drawn. False on failure. A window's frame is
+  // gone once presented: call captureNextFrame() before the frame to keep a copy of it.
   bool readPixels(std::vector<uint8_t>& rgba) const;
+  void captureNextFrame() { captureNext_ = true; }
   // The offscreen surface (nullptr for a window).
   SDL_Surface* surface() const { return surface_.get(); }
   SDL_Window* window() const { return window_.get(); }
@@ -61,11 +64,10 @@ class SdlRenderer : public Renderer {
   struct SurfaceFree {
     void operator()(SDL_Surface* s) const;
   };
-  struct PixelVertex;
 
-  SdlRenderer() = default;
   void flush();
   void applyClip();
+  bool readBack(std::vector<uint8_t>& rgba) const;
 
   std::unique_ptr<SDL_Window, WindowFree> window_;
   std::unique_ptr<SDL_Surface, SurfaceFree> surface_;
@@ -84,6 +86,8 @@ class SdlRenderer : public Renderer {
   std::vector<uint8_t> batchColor_;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
+  bool captureNext_ = false;
+  std::vector<uint8_t> captured_;  // a window's last captured frame
 };
 
 }  // namespace reef

@@ -25,13 +25,13 @@ class SystemFont {
   // One line of text, white on transparent, RGBA; nullptr for empty text or on failure.
   SDL_Surface* render(const std::string& utf8) const;
 
+  SystemFont() = default;  // use open()
   ~SystemFont();
 
  private:
   struct FontClose {
     void operator()(_TTF_Font* f) const;
   };
-  SystemFont() = default;
   _TTF_Font* faceFor(uint32_t codepoint) const;
 
   std::unique_ptr<_TTF_Font, FontClose> main_;

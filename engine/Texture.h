@@ -65,6 +65,10 @@ class Texture : public Object {
   std::string path_;
   uint32_t version_ = 0;
   mutable std::vector<Device> devices_;
+  // Every live texture on one list with no destructor, so textures held by statics can go
+  // at any point of process exit.
+  Texture* prevLive_ = nullptr;
+  Texture* nextLive_ = nullptr;
 };
 
 }  // namespace reef

@@ -1,0 +1,105 @@
+#include "engine/Audio.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/SilentAudio.h"
+
+namespace reef {
+
+namespace {
+
+std::unique_ptr<Audio>& installed() {
+  static std::unique_ptr<Audio> backend;
+  return backend;
+}
+
+std::string number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
+
+Audio& Audio::get() {
+  std::unique_ptr<Audio>& backend = installed();
+  if (!backend) backend = std::make_unique<SilentAudio>();
+  return *backend;
+}
+
+void Audio::install(std::unique_ptr<Audio> backend) {
+  installed() = backend ? std::move(backend) : std::make_unique<SilentAudio>();
+}
+
+void Audio::note(const std::string& call) {
+  record_.calls.push_back(call);
+  while (record_.calls.size() > AudioRecord::kKeptCalls) record_.calls.pop_front();
+}
+
+void Audio::playMusic(const std::string& path, bool loop) {
+  note("playMusic " + path + (loop ? " loop" : ""));
+  record_.track = path;
+  record_.musicLoop = loop;
+  record_.musicState = "playing";
+  doPlayMusic(path, loop);
+}
+
+void Audio::stopMusic() {
+  note("stopMusic");
+  record_.musicState = "stopped";
+  doStopMusic();
+}
+
+void Audio::pauseMusic() {
+  note("pauseMusic");
+  if (record_.musicState == "playing") record_.musicState = "paused";
+  doPauseMusic();
+}
+
+void Audio::resumeMusic() {
+  note("resumeMusic");
+  if (record_.musicState == "paused") record_.musicState = "playing";
+  doResumeMusic();
+}
+
+bool Audio::isMusicPlaying() const { return doIsMusicPlaying(); }
+
+void Audio::setMusicVolume(float volume) {
+  note("setMusicVolume " + number(volume));
+  record_.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+  doSetMusicVolume(record_.musicVolume);
+}
+
+unsigned Audio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+  note("playEffect " + path + (loop ? " loop" : "") + " pitch " + number(pitch) + " pan " + number(pan) +
+       " gain " + number(gain));
+  const unsigned id = nextEffectId_++;
+  ++record_.effectCount;
+  record_.lastEffects.push_back(path);
+  while (record_.lastEffects.size() > AudioRecord::kKeptEffects) record_.lastEffects.pop_front();
+  return doPlayEffect(id, path, loop, pitch, pan, gain) ? id : 0;
+}
+
+void Audio::stopAllEffects() {
+  note("stopAllEffects");
+  doStopAllEffects();
+}
+
+void Audio::pauseAllEffects() {
+  note("pauseAllEffects");
+  doPauseAllEffects();
+}
+
+void Audio::resumeAllEffects() {
+  note("resumeAllEffects");
+  doResumeAllEffects();
+}
+
+void Audio::setEffectsVolume(float volume) {
+  note("setEffectsVolume " + number(volume));
+  record_.effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+  doSetEffectsVolume(record_.effectsVolume);
+}
+
+}  // namespace reef

@@ -1,0 +1,79 @@
+#include "engine/FrameAnimation.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+namespace reef {
+
+FrameAnimation* FrameAnimation::create(const std::vector<Frame*>& frames, float delay) {
+  return create(frames, std::vector<float>(frames.size(), delay));
+}
+
+FrameAnimation* FrameAnimation::create(const std::vector<Frame*>& frames, const std::vector<float>& delays) {
+  return make<FrameAnimation>(frames, delays);
+}
+
+bool FrameAnimation::init(const std::vector<Frame*>& frames, const std::vector<float>& delays) {
+  if (frames.size() != delays.size()) {
+    logWarn("action", "frame animation: %zu frames but %zu times", frames.size(), delays.size());
+    return false;
+  }
+  std::vector<float> kept;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i] == nullptr) continue;
+    frames_.emplace_back(frames[i]);
+    kept.push_back(std::max(0.0f, delays[i]));
+  }
+  if (frames_.empty()) {
+    logWarn("action", "frame animation without frames");
+    return false;
+  }
+  float total = 0.0f;
+  for (const float d : kept) total += d;
+  float sum = 0.0f;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    sum += kept[i];
+    // With no time at all every frame gets an equal share of the step.
+    ends_.push_back(total > 0.0f ? sum / total : static_cast<float>(i + 1) / static_cast<float>(kept.size()));
+  }
+  ends_.back() = 1.0f;
+  return initWithDuration(total);
+}
+
+int FrameAnimation::frameIndexAt(float t) const {
+  for (std::size_t k = 0; k < ends_.size(); ++k) {
+    if (t < ends_[k]) return static_cast<int>(k);
+  }
+  return static_cast<int>(ends_.size()) - 1;
+}
+
+void FrameAnimation::startWithTarget(Node* target) {
+  IntervalAction::startWithTarget(target);
+  shown_ = -1;
+  if (dynamic_cast<Sprite*>(target) == nullptr) logWarn("action", "frame animation on a node that is not a sprite");
+}
+
+void FrameAnimation::update(float t) {
+  auto* const sprite = dynamic_cast<Sprite*>(getTarget());
+  if (sprite == nullptr || frames_.empty()) return;
+  const int k = frameIndexAt(t);
+  if (k == shown_) return;
+  shown_ = k;
+  sprite->setFrame(frames_[static_cast<std::size_t>(k)].get());
+}
+
+Action* FrameAnimation::clone() const {
+  std::vector<Frame*> frames;
+  std::vector<float> delays;
+  float previous = 0.0f;
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    frames.push_back(frames_[i].get());
+    delays.push_back((ends_[i] - previous) * getDuration());
+    previous = ends_[i];
+  }
+  return create(frames, delays);
+}
+
+}  // namespace reef

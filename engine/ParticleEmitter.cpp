@@ -1,0 +1,203 @@
+#include "engine/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Body.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/QuadBuilder.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+
+namespace reef {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A soft white dot for effects whose picture is missing: they still show where they are.
+Texture* softDot() {
+  static Handle<Texture> dot;
+  if (!dot) {
+    constexpr int kSize = 16;
+    uint8_t pixels[kSize * kSize * 4];
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f;
+        const float dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
+        const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        uint8_t* const p = pixels + (y * kSize + x) * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<uint8_t>(a * 255.0f);
+      }
+    }
+    dot = Texture::createFromPixels(kSize, kSize, pixels, "particle dot");
+  }
+  return dot.get();
+}
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+ParticleEmitter::ParticleEmitter() = default;
+
+ParticleEmitter* ParticleEmitter::create(const std::string& plistName) {
+  ValueDict dict;
+  if (!Files::get().readDictionary(plistName, dict)) {
+    logWarn("particles", "effect '%s' missing or unreadable", plistName.c_str());
+    return nullptr;
+  }
+  ParticleConfig config = ParticleConfig::fromDictionary(dict, plistName);
+  // The picture sits next to the file.
+  if (!config.texture.empty() && Files::get().exists(folderOf(plistName) + config.texture)) {
+    config.texture = folderOf(plistName) + config.texture;
+  }
+  ParticleEmitter* const emitter = spawn<ParticleEmitter>();
+  return emitter->initWithConfig(config, plistName) ? emitter : nullptr;
+}
+
+ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
+  ParticleEmitter* const emitter = spawn<ParticleEmitter>();
+  return emitter->initWithConfig(config, "") ? emitter : nullptr;
+}
+
+bool ParticleEmitter::initWithConfig(const ParticleConfig& config, const std::string& source) {
+  if (!Node::init()) return false;
+  config_ = config;
+  source_ = source;
+  random_.seed(Random::next());
+  texture_ = config.texture.empty() ? nullptr : TextureCache::get().load(config.texture);
+  if (!texture_) texture_ = softDot();
+  if (config.additive) setBlendMode(BlendMode::Additive);
+  particles_.reserve(static_cast<std::size_t>(std::min(config.capacity, 1024)));
+  resetSystem();
+  return true;
+}
+
+float ParticleEmitter::uniform() {
+  // Our own mapping of the raw stream, so the same seed gives the same effect everywhere.
+  return static_cast<float>(random_() >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+}
+
+void ParticleEmitter::stopEmitting() { active_ = false; }
+
+void ParticleEmitter::resetSystem() {
+  particles_.clear();
+  emitClock_ = 0.0f;
+  emitBacklog_ = 0.0f;
+  active_ = true;
+}
+
+void ParticleEmitter::emitOne() {
+  const ParticleConfig& c = config_;
+  Particle p;
+  p.life = std::max(0.0f, c.life + c.lifeVar * uniform());
+  p.pos = Vec2(c.spread.x * uniform(), c.spread.y * uniform());
+  const float angle = (c.direction + c.directionVar * uniform()) * kPi / 180.0f;
+  const float speed = c.speed + c.speedVar * uniform();
+  p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
+  p.size = std::max(0.0f, c.sizeStart + c.sizeStartVar * uniform());
+  const float endSize = c.sizeEnd < 0.0f ? p.size : std::max(0.0f, c.sizeEnd + c.sizeEndVar * uniform());
+  auto channel = [&](float base, float var) { return clamp01(base + var * uniform()); };
+  p.color = ParticleColor{channel(c.colorStart.r, c.colorStartVar.r), channel(c.colorStart.g, c.colorStartVar.g),
+                          channel(c.colorStart.b, c.colorStartVar.b), channel(c.colorStart.a, c.colorStartVar.a)};
+  const ParticleColor end{channel(c.colorEnd.r, c.colorEndVar.r), channel(c.colorEnd.g, c.colorEndVar.g),
+                          channel(c.colorEnd.b, c.colorEndVar.b), channel(c.colorEnd.a, c.colorEndVar.a)};
+  p.spin = c.spinStart + c.spinStartVar * uniform();
+  const float endSpin = c.spinEnd + c.spinEndVar * uniform();
+  // Deltas per second, so stepping is a multiply-add.
+  const float inv = p.life > 0.0f ? 1.0f / p.life : 0.0f;
+  p.sizeDelta = (endSize - p.size) * inv;
+  p.colorDelta = ParticleColor{(end.r - p.color.r) * inv, (end.g - p.color.g) * inv, (end.b - p.color.b) * inv,
+                               (end.a - p.color.a) * inv};
+  p.spinDelta = (endSpin - p.spin) * inv;
+  particles_.push_back(p);
+}
+
+void ParticleEmitter::simulate(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  // Age and move the living first, so a particle born this step starts where it was born.
+  const Vec2 gravity = config_.gravity;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.pos += p.velocity * dt;
+    p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+    p.color.r = clamp01(p.color.r + p.colorDelta.r * dt);
+    p.color.g = clamp01(p.color.g + p.colorDelta.g * dt);
+    p.color.b = clamp01(p.color.b + p.colorDelta.b * dt);
+    p.color.a = clamp01(p.color.a + p.colorDelta.a * dt);
+    p.spin += p.spinDelta * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.life; }),
+                   particles_.end());
+  if (!active_) return;
+  float emitting = dt;
+  if (config_.emitSeconds >= 0.0f) {
+    emitting = std::min(dt, std::max(0.0f, config_.emitSeconds - emitClock_));
+  }
+  emitClock_ += dt;
+  emitBacklog_ += config_.rate * emitting;
+  while (emitBacklog_ >= 1.0f) {
+    emitBacklog_ -= 1.0f;
+    // A full emitter skips the birth rather than saving it for later.
+    if (static_cast<int>(particles_.size()) < config_.capacity) emitOne();
+  }
+  if (config_.emitSeconds >= 0.0f && emitClock_ >= config_.emitSeconds) active_ = false;
+}
+
+void ParticleEmitter::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void ParticleEmitter::onExit() { Node::onExit(); }
+
+void ParticleEmitter::update(float dt) {
+  simulate(dt);
+  if (autoRemove_ && !active_ && particles_.empty() && getParent() != nullptr) {
+    // Outlive this call: the frame pool lets go after the scheduler is done with us.
+    retain();
+    autorelease();
+    removeFromParent(true);
+  }
+}
+
+void ParticleEmitter::draw(Renderer& renderer, const Transform& world, float alpha) {
+  if (particles_.empty() || !texture_ || alpha <= 0.0f) return;
+  const Rgb& tint = getColor();
+  std::vector<Vertex> v;
+  v.reserve(particles_.size() * 6);
+  for (const Particle& p : particles_) {
+    if (p.size <= 0.0f) continue;
+    const float half = p.size / 2.0f;
+    const float radians = -p.spin * kPi / 180.0f;  // spins clockwise, like nodes
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    Transform local;
+    local.a = cs;
+    local.b = sn;
+    local.c = -sn;
+    local.d = cs;
+    local.tx = p.pos.x;
+    local.ty = p.pos.y;
+    const Rgba color{static_cast<uint8_t>(p.color.r * tint.r + 0.5f), static_cast<uint8_t>(p.color.g * tint.g + 0.5f),
+                     static_cast<uint8_t>(p.color.b * tint.b + 0.5f),
+                     static_cast<uint8_t>(clamp01(p.color.a * alpha) * 255.0f + 0.5f)};
+    QuadBuilder::append(v, world * local, Rect(-half, -half, p.size, p.size), Rect(0, 0, 1, 1), color);
+  }
+  if (!v.empty()) renderer.drawTriangles(texture_.get(), v.data(), static_cast<int>(v.size()), getBlendMode());
+}
+
+void ParticleEmitter::describe(NodeInfo& info) const { info.picture = source_; }
+
+}  // namespace reef

@@ -1,0 +1,25 @@
+#include "engine/QuadBuilder.h"
+
+#include <algorithm>
+
+namespace reef {
+
+void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
+                         const Rgba& color) {
+  const Vertex bl{world.apply({dest.minX(), dest.minY()}), {uv.minX(), uv.maxY()}, color};
+  const Vertex br{world.apply({dest.maxX(), dest.minY()}), {uv.maxX(), uv.maxY()}, color};
+  const Vertex tl{world.apply({dest.minX(), dest.maxY()}), {uv.minX(), uv.minY()}, color};
+  const Vertex tr{world.apply({dest.maxX(), dest.maxY()}), {uv.maxX(), uv.minY()}, color};
+  out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+}
+
+Rect QuadBuilder::uvOf(const Rect& pixels, float textureWidth, float textureHeight) {
+  if (textureWidth <= 0.0f || textureHeight <= 0.0f) return Rect(0, 0, 1, 1);
+  const float x0 = std::clamp(pixels.minX() / textureWidth, 0.0f, 1.0f);
+  const float x1 = std::clamp(pixels.maxX() / textureWidth, 0.0f, 1.0f);
+  const float y0 = std::clamp(pixels.minY() / textureHeight, 0.0f, 1.0f);
+  const float y1 = std::clamp(pixels.maxY() / textureHeight, 0.0f, 1.0f);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace reef

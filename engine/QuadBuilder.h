@@ -1,0 +1,20 @@
+#pragma once
+// Two triangles for a rectangle, shared by every textured node.
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/Types.h"
+
+namespace reef {
+
+class QuadBuilder {
+ public:
+  // `dest` in node space (y up); `uv` in 0..1 texture space with the top-left origin, so
+  // dest's top-left corner shows uv's top-left corner.
+  static void append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
+                     const Rgba& color);
+  // `uv` from a rectangle in texture pixels; clamped to the texture.
+  static Rect uvOf(const Rect& pixels, float textureWidth, float textureHeight);
+};
+
+}  // namespace reef

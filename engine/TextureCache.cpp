@@ -1,0 +1,50 @@
+#include "engine/TextureCache.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace reef {
+
+TextureCache& TextureCache::get() {
+  static TextureCache cache;
+  return cache;
+}
+
+Texture* TextureCache::load(const std::string& name) {
+  const std::string full = Files::get().fullPath(name);
+  if (full.empty()) {
+    if (reported_.insert(name).second) logWarn("texture", "picture '%s' not found", name.c_str());
+    return nullptr;
+  }
+  const auto it = textures_.find(full);
+  if (it != textures_.end()) return it->second.get();
+  Texture* const texture = Texture::createFromFile(full, name);
+  if (texture == nullptr) {
+    reported_.insert(name);  // createFromFile said why
+    return nullptr;
+  }
+  textures_.emplace(full, Handle<Texture>(texture));
+  return texture;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+  auto it = textures_.find(name);
+  if (it == textures_.end()) it = textures_.find(Files::get().fullPath(name));
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::remove(Texture* texture) {
+  for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+    if (it->second.get() == texture) {
+      textures_.erase(it);
+      return;
+    }
+  }
+}
+
+void TextureCache::clear() {
+  textures_.clear();
+  reported_.clear();
+}
+
+}  // namespace reef
