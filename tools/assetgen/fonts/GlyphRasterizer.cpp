@@ -7,6 +7,7 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <type_traits>
 

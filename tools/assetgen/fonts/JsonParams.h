@@ -34,6 +34,8 @@ class JsonParams {
   std::vector<JsonParams> objects(const char* key) const;
   // A nested object member, or an empty one when absent.
   JsonParams object(const char* key) const;
+  // The raw member for shapes the getters do not cover; null when absent.
+  const rapidjson::Value* member(const char* key) const { return find(key); }
 
  private:
   const rapidjson::Value* find(const char* key) const;
