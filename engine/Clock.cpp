@@ -1,8 +1,12 @@
 #include "engine/Clock.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+
+#include "engine/Log.h"
 
 namespace reef {
 namespace {
@@ -30,7 +34,28 @@ std::string Clock::today() {
   return text;
 }
 
-void Clock::overrideToday(const std::string& yyyy_mm_dd) { state().todayOverride = yyyy_mm_dd; }
+namespace {
+
+bool isDateText(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  const int month = std::atoi(text.substr(5, 2).c_str());
+  const int day = std::atoi(text.substr(8, 2).c_str());
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+}  // namespace
+
+void Clock::overrideToday(const std::string& yyyy_mm_dd) {
+  // A malformed date would be stored with the game's daily state, so refuse it here.
+  if (!yyyy_mm_dd.empty() && !isDateText(yyyy_mm_dd)) {
+    logWarn("clock", "ignored date override \"%s\": not YYYY-MM-DD", yyyy_mm_dd.c_str());
+    return;
+  }
+  state().todayOverride = yyyy_mm_dd;
+}
 
 int64_t Clock::epochSeconds() {
   using namespace std::chrono;

@@ -10,7 +10,7 @@ class Clock {
  public:
   // Local date "YYYY-MM-DD", or the override when one is set; "" if local time is unavailable.
   static std::string today();
-  // "" clears the override.
+  // "" clears the override; text that is not a YYYY-MM-DD date is refused (logged).
   static void overrideToday(const std::string& yyyy_mm_dd);
 
   static int64_t epochSeconds();

@@ -5,14 +5,26 @@
 #include <ctime>
 #include <regex>
 
+#include "engine/Log.h"
+
 namespace {
 
 TEST(ClockTest, TodayIsTheLocalDateUnlessOverridden) {
+  int warnings = 0;
+  reef::setLogSink([&](reef::LogLevel level, const std::string&, const std::string&) {
+    warnings += level == reef::LogLevel::Warn ? 1 : 0;
+  });
   const std::string real = reef::Clock::today();
   EXPECT_TRUE(std::regex_match(real, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << real;
 
   reef::Clock::overrideToday("2015-06-01");
   EXPECT_EQ(reef::Clock::today(), "2015-06-01");
+  for (const char* bad : {"2015-6-1", "tomorrow", "2015-13-01", "2015-06-00", "2015/06/01"}) {
+    reef::Clock::overrideToday(bad);
+    EXPECT_EQ(reef::Clock::today(), "2015-06-01") << bad;
+  }
+  EXPECT_EQ(warnings, 5);
+  reef::setLogSink({});
   reef::Clock::overrideToday("");
   EXPECT_EQ(reef::Clock::today(), real);
 }
