@@ -96,16 +96,18 @@ class ListView : public Control {
   void handle(TouchPhase phase, Touch& touch, Control* sender);
   int itemAt(const Vec2& world) const;
   bool horizontal() const { return direction_ == ListDirection::Horizontal; }
-  // The inner container's offset along the scroll axis, and the range it rests in.
-  float offset() const;
-  void setOffset(float value);
-  float minOffset() const;
-  float maxOffset() const { return 0.0f; }
-  void dragBy(float delta);
-  void release();
+  // Drops items that someone else took out of the list.
+  void prune();
+  // How far the content is scrolled from its start (left end, or top), and how far it can
+  // go; outside [0, maxDistance()] only while bouncing.
+  float maxDistance() const;
+  void setDistance(float distance);
+  // The finger moved `along` points on the scroll axis (towards the end positive).
+  void dragBy(float along);
+  void endDrag();
+  void bounceStep(float dt);
   void stopBounce();
   void emit(ScrollEvent event);
-  ScrollEvent edgeEvent(bool atMin, bool bounce) const;
   void layoutBackground();
 
   ListDirection direction_ = ListDirection::Horizontal;
@@ -116,7 +118,10 @@ class ListView : public Control {
   std::string backgroundName_;
   PictureKind backgroundKind_ = PictureKind::File;
   bool backgroundNineSlice_ = false;
-  std::vector<Node*> items_;  // children of inner_, in order
+  std::vector<Node*> items_;         // children of inner_, in order
+  std::vector<Handle<Node>> held_;   // the same, kept alive so a stray removal cannot dangle
+  Size innerSize_;
+  float distance_ = 0.0f;
 
   ItemHandler onItem_;
   ScrollHandler onScroll_;
@@ -128,6 +133,8 @@ class ListView : public Control {
   Handle<Control> sender_;  // the control that claimed it (this list or one of its items)
   int touchedItem_ = -1;
   bool dragging_ = false;
+  Vec2 startPoint_;
+  Vec2 lastPoint_;
 
   // Spring-back after an overscroll.
   bool bouncing_ = false;

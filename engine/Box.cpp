@@ -1,0 +1,15 @@
+#include "engine/Box.h"
+
+#include "engine/Body.h"
+
+namespace reef {
+
+Box* Box::create() { return make<Box>(); }
+
+Box* Box::create(const Size& size) {
+  Box* const box = make<Box>();
+  if (box != nullptr) box->setContentSize(size);
+  return box;
+}
+
+}  // namespace reef

@@ -1,0 +1,91 @@
+#include "engine/Control.h"
+
+#include "engine/Body.h"
+
+namespace reef {
+
+Control::Control() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+Control::~Control() {
+  if (listening_) Input::get().removeListenersFor(this);
+}
+
+Control* Control::create() { return make<Control>(); }
+
+bool Control::init() {
+  if (!Node::init()) return false;
+  TouchListener* const listener = TouchListener::create();
+  if (listener == nullptr) return false;
+  listener->swallowTouches = true;
+  listener->onTouchBegan = [this](Touch& t) {
+    pressCancelled_ = false;
+    if (!onTouchBegan(t)) return false;
+    if (Control* const up = interceptor()) up->interceptTouch(TouchPhase::Began, this, t);
+    return true;
+  };
+  listener->onTouchMoved = [this](Touch& t) { dispatch(TouchPhase::Moved, t); };
+  listener->onTouchEnded = [this](Touch& t) { dispatch(TouchPhase::Ended, t); };
+  listener->onTouchCancelled = [this](Touch& t) { dispatch(TouchPhase::Cancelled, t); };
+  listener_ = listener;
+  return true;
+}
+
+void Control::dispatch(TouchPhase phase, Touch& touch) {
+  // Keep this control alive through handlers that remove it (a button closing its window).
+  const Handle<Control> keep(this);
+  switch (phase) {
+    case TouchPhase::Moved: onTouchMoved(touch); break;
+    case TouchPhase::Ended: onTouchEnded(touch); break;
+    case TouchPhase::Cancelled: onTouchCancelled(touch); break;
+    case TouchPhase::Began: break;
+  }
+  if (Control* const up = interceptor()) up->interceptTouch(phase, this, touch);
+}
+
+Control* Control::interceptor() const {
+  if (!propagate_) return nullptr;
+  for (Node* n = getParent(); n != nullptr; n = n->getParent()) {
+    auto* const control = dynamic_cast<Control*>(n);
+    if (control != nullptr && control->interceptsChildTouches()) return control;
+  }
+  return nullptr;
+}
+
+void Control::setEnabled(bool enabled) { enabled_ = enabled; }
+
+bool Control::hitTest(const Vec2& world) const {
+  const Vec2 local = convertToNodeSpace(world);
+  const Size& s = getContentSize();
+  return Rect(0, 0, s.width, s.height).contains(local);
+}
+
+bool Control::canClaim(const Vec2& world) const {
+  if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(world)) return false;
+  for (const Node* n = getParent(); n != nullptr; n = n->getParent()) {
+    const auto* const control = dynamic_cast<const Control*>(n);
+    if (control != nullptr && control->clipsChildren() && !control->hitTest(world)) return false;
+  }
+  return true;
+}
+
+bool Control::onTouchBegan(Touch& touch) { return canClaim(touch.getLocation()); }
+
+void Control::onEnter() {
+  Node::onEnter();
+  if (listener_ && !listening_) {
+    Input::get().addTouchListener(listener_.get(), this);
+    listening_ = true;
+  }
+}
+
+void Control::onExit() {
+  if (listening_) {
+    Input::get().removeListenersFor(this);
+    listening_ = false;
+  }
+  Node::onExit();
+}
+
+void Control::describe(NodeInfo& info) const { info.enabled = enabled_ ? 1 : 0; }
+
+}  // namespace reef
