@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -246,6 +250,87 @@ TEST(SystemLabelFonts, AreCopiedWhole) {
     if (!original.empty()) {
       EXPECT_TRUE(bytes == original);
     }
+  }
+}
+
+// Runs the generator's font stage on a scratch tree: fonts.json, extra source files and a
+// generated zh_CN table, as the stage finds them in a real build.
+struct StageRun {
+  int code = -1;
+  std::string log;
+  std::filesystem::path out;
+};
+
+StageRun runFontStage(const std::string& fontsJson, const std::string& sourceText, const std::string& generatedZh) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "font-stage";
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::create_directories(root / "src" / "fonts", ec);
+  fs::create_directories(root / "src" / "text", ec);
+  fs::create_directories(root / "out" / "configs", ec);
+  std::ofstream(root / "src" / "fonts" / "fonts.json") << fontsJson;
+  std::ofstream(root / "src" / "text" / "probe.txt") << sourceText;
+  if (!generatedZh.empty()) std::ofstream(root / "out" / "configs" / "text.property.zh_CN") << generatedZh;
+  StageRun run;
+  run.out = root / "out";
+  const fs::path logPath = root / "log.txt";
+  const std::string cmd = std::string("'") + FISH_BINARY_DIR + "/tools/assetgen/assetgen' --sources '" +
+                          (root / "src").string() + "' --out '" + run.out.string() + "' --only fonts > '" +
+                          logPath.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.log = readFile(logPath.string());
+  return run;
+}
+
+std::string fontsJson(const std::string& latin, const std::string& font) {
+  return R"({"faces": {"latin": ")" + latin + R"(", "cjk": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+             "fonts": [)" + font + "]}";
+}
+
+const char* const kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kProbeFont = R"({"name": "probe", "size": 14, "outline": 1, "fillTop": "#ffffff", "outlineColor": "#000000"})";
+
+// The characters come from whatever the sources and the generated table hold when the
+// stage runs, in UTF-8 or as JSON escapes.
+TEST(FontStage, BakesTheCharactersItFindsAtRunTime) {
+  const StageRun run = runFontStage(fontsJson(kDejaVuBold, kProbeFont),
+                                    "\"name\": \"\u9cb8\", \"other\": \"\xe7\x8f\x8a\"",  // 鲸 escaped, 珊 in UTF-8
+                                    "\"k\" = \"\xe9\xb2\xa8\";");                           // 鲨
+  ASSERT_EQ(run.code, 0) << run.log;
+  FntFile fnt;
+  ASSERT_TRUE(loadFnt((run.out / "fonts" / "probe.fnt").string(), fnt));
+  std::set<long> ids;
+  for (const Glyph& g : fnt.glyphs) ids.insert(g.id);
+  EXPECT_EQ(ids.count(0x9CB8), 1u) << "from a JSON escape";
+  EXPECT_EQ(ids.count(0x73CA), 1u) << "from UTF-8 in a source file";
+  EXPECT_EQ(ids.count(0x9CA8), 1u) << "from the generated zh_CN table";
+  EXPECT_EQ(ids.count('A'), 1u);
+  EXPECT_EQ(ids.size(), 95u + 3u) << "only what the texts use beyond ASCII";
+  EXPECT_TRUE(std::filesystem::exists(run.out / "fonts" / "probe_0.png"));
+}
+
+TEST(FontStage, RefusesBrokenParametersWithAReason) {
+  const struct {
+    std::string json;
+    const char* reason;
+  } kCases[] = {
+      {"{\"faces\": ", "JSON error"},
+      {fontsJson("/nonexistent/font.ttf", kProbeFont), "cannot be opened as a font"},
+      {fontsJson(kDejaVuBold, ""), "lists no fonts"},
+      {fontsJson(kDejaVuBold, R"({"name": "probe", "size": 14, "fillTop": "white"})"), "colour"},
+      {fontsJson(kDejaVuBold, R"({"name": "probe", "size": 900})"), "out of range"},
+      {fontsJson(kDejaVuBold, R"({"name": "../probe", "size": 14})"), "plain \"name\""},
+      {R"({"maxPage": 128, "faces": {"latin": ")" + std::string(kDejaVuBold) +
+           R"(", "cjk": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}, "fonts": [{"name": "probe", "size": 60}]})",
+       "do not fit"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.json);
+    const StageRun run = runFontStage(c.json, "", "");
+    EXPECT_EQ(run.code, 1) << run.log;
+    EXPECT_NE(run.log.find(c.reason), std::string::npos) << run.log;
   }
 }
 

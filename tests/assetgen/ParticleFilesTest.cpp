@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -190,6 +192,82 @@ TEST(ParticleEffects, RunAsLongAsTheirUseNeeds) {
     ASSERT_TRUE(loadEffect(layer, d));
     EXPECT_GT(d["emitSeconds"].asDouble(), 0.0) << layer << " must end: the game never removes it";
     EXPECT_LE(lasts(d), 3.0) << layer;
+  }
+}
+
+// Runs the generator's particle stage on a scratch tree holding the given parameter files.
+int runParticleStage(const std::vector<std::pair<std::string, std::string>>& files, std::string& log) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "particle-stage";
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::create_directories(root / "src" / "particles", ec);
+  for (const auto& f : files) std::ofstream(root / "src" / "particles" / (f.first + ".json")) << f.second;
+  const fs::path logPath = root / "log.txt";
+  const std::string cmd = std::string("'") + FISH_BINARY_DIR + "/tools/assetgen/assetgen' --sources '" +
+                          (root / "src").string() + "' --out '" + (root / "out").string() + "' --only particles > '" +
+                          logPath.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  log = readFile(logPath.string());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A complete emitter; each case swaps one piece of it.
+std::string effect(const std::string& replace = "", const std::string& with = "") {
+  std::string json = R"({"texture": {"file": "probe.png", "shape": "soft", "size": 16},
+    "emitter": {"capacity": 10, "emitSeconds": 0.1, "rate": 50, "life": 0.5, "lifeVar": 0.1,
+      "direction": 90, "directionVar": 180, "speed": 100, "speedVar": 10, "gravity": [0, 0], "spread": [0, 0],
+      "sizeStart": 10, "sizeStartVar": 2, "sizeEnd": -1, "sizeEndVar": 0,
+      "colorStart": [1, 1, 1, 1], "colorStartVar": [0, 0, 0, 0], "colorEnd": [1, 1, 1, 0], "colorEndVar": [0, 0, 0, 0],
+      "spinStart": 0, "spinStartVar": 0, "spinEnd": 0, "spinEndVar": 0, "additive": true}})";
+  if (!replace.empty()) {
+    const size_t at = json.find(replace);
+    if (at != std::string::npos) json.replace(at, replace.size(), with);
+  }
+  return json;
+}
+
+TEST(ParticleStage, RefusesBrokenParametersWithAReason) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    Files files;
+    const char* reason;  // empty: must succeed
+  } kCases[] = {
+      {{{"probe", effect()}}, ""},
+      {{{"efc_explode_01", effect()}, {"efc_explode_02", effect()}}, ""},
+      {{{"probe", effect("\"rate\": 50, ", "")}}, "\"rate\" is missing"},
+      {{{"probe", effect("\"capacity\": 10", "\"capacity\": 0")}}, "\"capacity\" must be"},
+      {{{"probe", effect("\"capacity\": 10", "\"capacity\": 10.5")}}, "\"capacity\" must be"},
+      {{{"probe", effect("\"sizeEnd\": -1", "\"sizeEnd\": -0.5")}}, "\"sizeEnd\" must be"},
+      {{{"probe", effect("\"gravity\": [0, 0]", "\"gravity\": [0]")}}, "\"gravity\" must be"},
+      {{{"probe", effect("\"colorEnd\": [1, 1, 1, 0]", "\"colorEnd\": [1, 1, 2, 0]")}}, "\"colorEnd\" must be"},
+      {{{"probe", effect("\"additive\": true", "\"additive\": 1")}}, "\"additive\" must be"},
+      {{{"probe", effect("\"lifeVar\": 0.1", "\"lifeVar\": 0.9")}}, "lifeVar"},
+      {{{"probe", effect("\"shape\": \"soft\"", "\"shape\": \"cube\"")}}, "unknown texture shape"},
+      {{{"probe", effect("\"file\": \"probe.png\"", "\"file\": \"../probe.png\"")}}, "plain .png"},
+      {{{"probe", effect().substr(0, 40)}}, "JSON error"},
+      {{{"efc_explode_01", effect()}, {"efc_explode_03", effect()}}, "efc_explode_02 is missing"},
+      {{{"efc_explode_01", effect()}, {"efc_explode_02", effect()}, {"efc_explode_03", effect()},
+        {"efc_explode_04", effect()}, {"efc_explode_05", effect()}, {"efc_explode_06", effect()},
+        {"efc_explode_07", effect()}, {"efc_explode_08", effect()}},
+       "at most 7"},
+      {{{"one", effect()}, {"two", effect("\"size\": 16", "\"size\": 32")}}, "drawn differently"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.files.front().second);
+    std::string log;
+    const int code = runParticleStage(c.files, log);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(code, 0) << log;
+      reef::ValueDict d;
+      const std::string xml = readFile(::testing::TempDir() + "/particle-stage/out/particles/" + c.files.back().first + ".plist");
+      EXPECT_TRUE(reef::parsePlist(xml, d)) << log;
+      EXPECT_EQ(d["sizeEnd"].asDouble(), -1.0);
+      EXPECT_EQ(d["gravity"].asString(), "0,0");
+    } else {
+      EXPECT_EQ(code, 1) << log;
+      EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
   }
 }
 
