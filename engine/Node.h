@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Body.h"  // complete here: every node holds a Handle<Body>
+#include "engine/Body.h"
 #include "engine/Object.h"
 #include "engine/Types.h"
 
 namespace reef {
 
 class Action;
-class Body;
 class Renderer;
 
 // What the state dump shows of a node beyond its geometry.
