@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Types.h"
@@ -84,6 +85,8 @@ class Engine {
  private:
   Engine() = default;
   void swapScene();
+  void updateVisibleSize();
+  void tearDown();
 
   bool hasView_ = false;
   std::string title_;

@@ -5,6 +5,7 @@
 // (began returned true) receives its moves and end, and if it swallows, listeners behind it
 // never see that touch. Only listeners of running, unpaused nodes hear anything.
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -72,6 +73,36 @@ class Input {
   void keyReleased(Key key);
 
   void reset();
+
+ private:
+  struct TouchEntry {
+    Handle<TouchListener> listener;
+    Node* node;  // not held: a node drops its listeners when it goes
+    bool alive;
+  };
+  struct KeyEntry {
+    Handle<KeyListener> listener;
+    Node* node;
+    bool alive;
+  };
+  enum class EventKind { Began, Moved, Ended, Cancelled, KeyDown, KeyUp };
+  struct Event {
+    EventKind kind;
+    int id;
+    Vec2 point;
+    Key key;
+  };
+  // The listener's node while it is registered and alive, else nullptr.
+  Node* nodeOf(const TouchListener* listener) const;
+  void finishTouch(int id, const Vec2* point, bool cancelled);
+  void compact();
+
+  std::vector<TouchEntry> touchListeners_;
+  std::vector<KeyEntry> keyListeners_;
+  std::map<int, Touch> touches_;
+  std::map<int, std::vector<Handle<TouchListener>>> claims_;
+  std::vector<Event> pending_;
+  int dispatching_ = 0;
 };
 
 }  // namespace reef

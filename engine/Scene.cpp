@@ -1,0 +1,29 @@
+#include "engine/Scene.h"
+
+#include "engine/ContactWorld.h"
+#include "engine/Engine.h"
+
+namespace reef {
+
+Scene* Scene::create() { return make<Scene>(); }
+
+Scene::Scene() = default;
+
+// Out of line: the contact world is only a forward declaration in the header.
+Scene::~Scene() = default;
+
+bool Scene::init() {
+  if (!Node::init()) return false;
+  // A scene covers exactly what the window shows, from the bottom left corner.
+  setAnchorPoint(Vec2(0.0f, 0.0f));
+  setContentSize(Engine::get().getVisibleSize());
+  return true;
+}
+
+bool Scene::initWithPhysics() {
+  if (!init()) return false;
+  world_ = std::make_unique<ContactWorld>();
+  return true;
+}
+
+}  // namespace reef
