@@ -20,7 +20,7 @@ bool IntervalAction::initWithDuration(float seconds) {
 
 void IntervalAction::startWithTarget(Node* target) {
   Action::startWithTarget(target);
-  elapsed_ = 0.0f;
+  elapsed_ = 0.0;
   firstTick_ = true;
   started_ = true;
 }
@@ -28,11 +28,12 @@ void IntervalAction::startWithTarget(Node* target) {
 void IntervalAction::step(float dt) {
   if (firstTick_) {
     firstTick_ = false;
-    elapsed_ = 0.0f;
+    // An instant-length action ends on its first step instead of showing t = 0 first.
+    elapsed_ = duration_ <= FLT_EPSILON ? duration_ : 0.0;
   } else {
     elapsed_ += dt;
   }
-  update(std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+  update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
 }
 
 void InstantAction::startWithTarget(Node* target) {

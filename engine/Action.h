@@ -42,7 +42,7 @@ class IntervalAction : public Action {
  public:
   bool initWithDuration(float seconds);
   float getDuration() const { return duration_; }
-  float getElapsed() const { return elapsed_; }
+  float getElapsed() const { return static_cast<float>(elapsed_); }
 
   void startWithTarget(Node* target) override;
   void step(float dt) override;
@@ -50,7 +50,8 @@ class IntervalAction : public Action {
 
  private:
   float duration_ = 0.0f;
-  float elapsed_ = 0.0f;
+  // Double: summing 1/60 s steps in float makes a 1 s action take 61 frames.
+  double elapsed_ = 0.0;
   bool firstTick_ = true;
   bool started_ = false;
 };

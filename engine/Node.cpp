@@ -10,6 +10,7 @@
 #include "engine/Action.h"
 #include "engine/ActionRunner.h"
 #include "engine/Body.h"
+#include "engine/Input.h"
 #include "engine/Timers.h"
 
 namespace reef {
@@ -24,6 +25,8 @@ bool Node::init() { return true; }
 
 Node::~Node() {
   Timers::get().removeAll(this);
+  // A listener left behind would point at a dead node on the next touch.
+  Input::get().removeListenersFor(this);
   if (body_) body_->attachTo(nullptr);
   // Children go in draw order; each loses its parent before its last reference goes.
   std::vector<Node*> children;

@@ -12,7 +12,7 @@ Timers& Timers::get() {
 void Timers::add(Node* target, const std::string& key, Node::TimerFn fn, float interval, unsigned repeat,
                  float delay) {
   remove(target, key);
-  timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0f, 0,
+  timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0, 0,
                      true});
 }
 
@@ -80,8 +80,8 @@ void Timers::tick(float dt) {
     // The first firing waits for the delay if there is one, else for one interval.
     const float due = (t.fired == 0 && t.delay > 0.0f) ? t.delay : t.interval;
     if (t.elapsed < due) continue;
-    const float passed = t.elapsed;
-    t.elapsed = 0.0f;
+    const float passed = static_cast<float>(t.elapsed);
+    t.elapsed = 0.0;
     ++t.fired;
     const bool last = t.repeat != Node::kForever && t.fired > t.repeat;
     // Copy: the callback may unschedule itself or add timers, which can move the vector.

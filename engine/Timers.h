@@ -34,7 +34,7 @@ class Timers {
     float interval;
     unsigned repeat;
     float delay;
-    float elapsed;
+    double elapsed;  // double: float sums of 1/60 s steps reach 1 s a frame late
     unsigned fired;
     bool alive;
   };
