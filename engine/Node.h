@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Body.h"  // complete here: every node holds a Handle<Body>
 #include "engine/Body.h"
 #include "engine/Object.h"
 #include "engine/Types.h"
