@@ -1,0 +1,222 @@
+// The review stage: one contact sheet of every fish kind, picture, sheet frame and font page,
+// each labelled, for judging the art by eye.
+#include <cairo.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Generator.h"
+#include "art/ArtCanvas.h"
+#include "art/ArtShapes.h"
+#include "art/ImageFile.h"
+#include "art/TextFace.h"
+
+namespace art {
+
+namespace {
+
+struct Tile {
+  std::string label;
+  RgbaImage image;
+};
+
+struct Section {
+  std::string title;
+  int cell;  // the largest side a picture is shown at
+  std::vector<Tile> tiles;
+};
+
+// A cairo surface holding a copy of a straight-alpha picture, freed with the holder.
+class PictureSurface {
+ public:
+  explicit PictureSurface(const RgbaImage& img)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, img.width), std::max(1, img.height))) {
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; data && y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const uint8_t* p = img.at(x, y);
+        const uint32_t a = p[3];
+        const uint32_t px = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
+                            ((p[2] * a + 127) / 255);
+        std::memcpy(data + static_cast<size_t>(y) * stride + x * 4, &px, 4);
+      }
+    }
+    cairo_surface_mark_dirty(surface_);
+  }
+  ~PictureSurface() { cairo_surface_destroy(surface_); }
+  PictureSurface(const PictureSurface&) = delete;
+  PictureSurface& operator=(const PictureSurface&) = delete;
+  cairo_surface_t* get() const { return surface_; }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+RgbaImage cropped(const RgbaImage& img, int x, int y, int w, int h) {
+  RgbaImage out(std::max(1, w), std::max(1, h));
+  out.blit(img, -x, -y);
+  return out;
+}
+
+// Every frame of a sheet, in the order of its property list.
+std::vector<Tile> sheetFrames(const std::string& plist, const std::string& png, bool firstOnly) {
+  std::vector<Tile> out;
+  pugi::xml_document doc;
+  RgbaImage texture;
+  if (!doc.load_file(plist.c_str()) || !readImage(png, texture)) {
+    std::fprintf(stderr, "review: cannot read the sheet %s\n", plist.c_str());
+    return out;
+  }
+  pugi::xml_node dict = doc.child("plist").child("dict");
+  pugi::xml_node frameDict;
+  for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
+    if (std::string(n.name()) == "key" && std::string(n.text().get()) == "frames") frameDict = n.next_sibling("dict");
+  }
+  for (pugi::xml_node k = frameDict.child("key"); k; k = k.next_sibling("key")) {
+    const pugi::xml_node d = k.next_sibling("dict");
+    int v[4] = {0, 0, 0, 0};
+    const char* names[4] = {"x", "y", "width", "height"};
+    for (pugi::xml_node f = d.child("key"); f; f = f.next_sibling("key")) {
+      for (int i = 0; i < 4; ++i) {
+        if (std::string(f.text().get()) == names[i]) v[i] = f.next_sibling("integer").text().as_int();
+      }
+    }
+    out.push_back({k.text().get(), cropped(texture, v[0], v[1], v[2], v[3])});
+    if (firstOnly) break;
+  }
+  return out;
+}
+
+std::vector<std::string> filesUnder(const std::string& dir, const std::string& ext, bool recursive) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return out;
+  auto take = [&](const std::filesystem::directory_entry& e) {
+    const std::string p = e.path().string();
+    if (e.is_regular_file() && p.size() > ext.size() && p.compare(p.size() - ext.size(), ext.size(), ext) == 0) {
+      out.push_back(p);
+    }
+  };
+  if (recursive) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) take(e);
+  } else {
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) take(e);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void drawChecker(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.3, 0.48);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.13, 0.34, 0.53);
+  for (double yy = y; yy < y + h; yy += 16) {
+    for (double xx = x + (static_cast<int>((yy - y) / 16) % 2) * 16; xx < x + w; xx += 32) cairo_rectangle(cr, xx, yy, 16, 16);
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+bool generateReview(const assetgen::Context& ctx) {
+  std::vector<Section> sections;
+  Section fish{"Fish kinds (first swim frame)", 200, {}};
+  for (int k = 1000; k <= 1024; ++k) {
+    const std::string name = ctx.out + "/animation/fish_" + std::to_string(k);
+    for (Tile& t : sheetFrames(name + ".plist", name + ".png", true)) {
+      t.label = std::to_string(k);
+      fish.tiles.push_back(std::move(t));
+    }
+  }
+  sections.push_back(std::move(fish));
+  Section pictures{"Pictures", 150, {}};
+  Section scenes{"Scenes", 360, {}};
+  const std::string images = ctx.out + "/images/";
+  for (const std::string& ext : {std::string(".png"), std::string(".jpg")}) {
+    for (const std::string& path : filesUnder(images, ext, true)) {
+      RgbaImage img;
+      if (!readImage(path, img)) continue;
+      Tile t{path.substr(images.size()), std::move(img)};
+      (t.image.width > 400 ? scenes : pictures).tiles.push_back(std::move(t));
+    }
+  }
+  sections.push_back(std::move(pictures));
+  sections.push_back(std::move(scenes));
+  Section frames{"Sheet frames", 110, {}};
+  for (const char* sheet : {"connon", "bullet_net", "efc_gold_silver"}) {
+    const std::string base = ctx.out + "/animation/" + sheet;
+    for (Tile& t : sheetFrames(base + ".plist", base + ".png", false)) frames.tiles.push_back(std::move(t));
+  }
+  sections.push_back(std::move(frames));
+  Section fonts{"Font pages", 512, {}};
+  for (const std::string& path : filesUnder(ctx.out + "/fonts", ".png", false)) {
+    RgbaImage img;
+    if (readImage(path, img)) fonts.tiles.push_back({std::filesystem::path(path).filename().string(), std::move(img)});
+  }
+  if (!fonts.tiles.empty()) sections.push_back(std::move(fonts));
+
+  // Layout: rows of cells per section, a label under every cell.
+  const int width = 2000, margin = 24, labelH = 22, titleH = 44;
+  int height = margin;
+  for (const Section& s : sections) {
+    const int perRow = std::max(1, (width - margin) / (s.cell + margin));
+    const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
+    height += titleH + rows * (s.cell + labelH + margin);
+  }
+  ArtCanvas canvas(width, height);
+  if (!canvas.ok()) return false;
+  cairo_t* cr = canvas.cr();
+  cairo_set_source_rgb(cr, 0.05, 0.1, 0.18);
+  cairo_paint(cr);
+  const TextFace face(latinFontPath());
+  int y = margin;
+  for (const Section& s : sections) {
+    useFace(cr, face, 26);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.4);
+    cairo_move_to(cr, margin, y + 30);
+    cairo_show_text(cr, s.title.c_str());
+    y += titleH;
+    const int perRow = std::max(1, (width - margin) / (s.cell + margin));
+    for (size_t i = 0; i < s.tiles.size(); ++i) {
+      const Tile& t = s.tiles[i];
+      const int cx = margin + static_cast<int>(i % perRow) * (s.cell + margin);
+      const int cy = y + static_cast<int>(i / perRow) * (s.cell + labelH + margin);
+      drawChecker(cr, cx, cy, s.cell, s.cell);
+      const double scale = std::min(1.0, std::min(static_cast<double>(s.cell) / t.image.width,
+                                                  static_cast<double>(s.cell) / t.image.height));
+      const PictureSurface pic(t.image);
+      cairo_save(cr);
+      cairo_translate(cr, cx + (s.cell - t.image.width * scale) / 2, cy + (s.cell - t.image.height * scale) / 2);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, pic.get(), 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      useFace(cr, face, 13);
+      cairo_set_source_rgb(cr, 0.9, 0.95, 1);
+      const std::string label = t.label + "  " + std::to_string(t.image.width) + "x" + std::to_string(t.image.height);
+      cairo_move_to(cr, cx, cy + s.cell + 16);
+      cairo_show_text(cr, label.c_str());
+    }
+    const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
+    y += rows * (s.cell + labelH + margin);
+  }
+  return writePng(ctx.out + "/review/contact_sheet.png", canvas.toImage());
+}
+
+const assetgen::Registration reg(assetgen::Stage::Review, "review", generateReview);
+
+}  // namespace
+
+}  // namespace art
