@@ -311,6 +311,21 @@ TEST(FontStage, BakesTheCharactersItFindsAtRunTime) {
   EXPECT_TRUE(std::filesystem::exists(run.out / "fonts" / "probe_0.png"));
 }
 
+TEST(FontStage, WritesTheSameBytesEveryRun) {
+  const std::string json = fontsJson(kDejaVuBold, R"({"name": "probe", "size": 20, "embolden": 0.6, "outline": 2,
+      "fillTop": "#ffffff", "fillBottom": "#ffcc00", "outlineColor": "#201000", "shadowOffset": [1, 2],
+      "shadowColor": "#00000080"})");
+  std::vector<std::string> runs;
+  for (int i = 0; i < 2; ++i) {
+    const StageRun run = runFontStage(json, "\xe9\xb2\xb8", "");
+    ASSERT_EQ(run.code, 0) << run.log;
+    runs.push_back(readFile((run.out / "fonts" / "probe.fnt").string()) + "|" +
+                   readFile((run.out / "fonts" / "probe_0.png").string()));
+  }
+  EXPECT_GT(runs[0].size(), 1000u);
+  EXPECT_TRUE(runs[0] == runs[1]);
+}
+
 TEST(FontStage, RefusesBrokenParametersWithAReason) {
   const struct {
     std::string json;

@@ -212,19 +212,21 @@ int runParticleStage(const std::vector<std::pair<std::string, std::string>>& fil
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string swapped(std::string json, const std::string& from, const std::string& to) {
+  const size_t at = json.find(from);
+  if (at != std::string::npos) json.replace(at, from.size(), to);
+  return json;
+}
+
 // A complete emitter; each case swaps one piece of it.
-std::string effect(const std::string& replace = "", const std::string& with = "") {
-  std::string json = R"({"texture": {"file": "probe.png", "shape": "soft", "size": 16},
+std::string effect(const std::string& from = "", const std::string& to = "") {
+  const std::string json = R"({"texture": {"file": "probe.png", "shape": "soft", "size": 16},
     "emitter": {"capacity": 10, "emitSeconds": 0.1, "rate": 50, "life": 0.5, "lifeVar": 0.1,
       "direction": 90, "directionVar": 180, "speed": 100, "speedVar": 10, "gravity": [0, 0], "spread": [0, 0],
       "sizeStart": 10, "sizeStartVar": 2, "sizeEnd": -1, "sizeEndVar": 0,
       "colorStart": [1, 1, 1, 1], "colorStartVar": [0, 0, 0, 0], "colorEnd": [1, 1, 1, 0], "colorEndVar": [0, 0, 0, 0],
       "spinStart": 0, "spinStartVar": 0, "spinEnd": 0, "spinEndVar": 0, "additive": true}})";
-  if (!replace.empty()) {
-    const size_t at = json.find(replace);
-    if (at != std::string::npos) json.replace(at, replace.size(), with);
-  }
-  return json;
+  return from.empty() ? json : swapped(json, from, to);
 }
 
 TEST(ParticleStage, RefusesBrokenParametersWithAReason) {
@@ -269,6 +271,23 @@ TEST(ParticleStage, RefusesBrokenParametersWithAReason) {
       EXPECT_NE(log.find(c.reason), std::string::npos) << log;
     }
   }
+}
+
+TEST(ParticleStage, WritesTheSameBytesEveryRun) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"puff", effect("\"shape\": \"soft\"", "\"shape\": \"puff\", \"seed\": 4")},
+      {"star", swapped(effect("\"shape\": \"soft\"", "\"shape\": \"star\""), "probe.png", "spark.png")}};
+  std::string log;
+  std::vector<std::string> runs;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(runParticleStage(files, log), 0) << log;
+    std::string bytes;
+    for (const char* f : {"puff.plist", "probe.png", "star.plist", "spark.png"})
+      bytes += readFile(::testing::TempDir() + "/particle-stage/out/particles/" + f) + "|";
+    runs.push_back(bytes);
+  }
+  EXPECT_GT(runs[0].size(), 200u);
+  EXPECT_TRUE(runs[0] == runs[1]);
 }
 
 }  // namespace

@@ -211,4 +211,26 @@ TEST(SoundStage, RefusesBrokenParametersWithAReason) {
   }
 }
 
+// The synth renders voices on two threads and a loop wraps its tails: neither may make two
+// runs differ.
+TEST(SoundStage, WritesTheSameBytesEveryRun) {
+  const std::string json = R"({"channels": 2, "tempo": 120, "bars": 1, "loop": true,
+    "echo": {"delay": 0.25, "feedback": 0.4, "mix": 0.3},
+    "voices": [
+      {"type": "sequence", "instrument": {"wave": "saw", "detune": [-7, 0, 7], "spread": 0.5,
+        "filter": {"mode": "lowpass", "cutoff": 900}, "env": {"attack": 0.2, "release": 0.8}},
+       "notes": [[0, 2, ["C3", "G3", "E4"]], [2, 2, ["F3", "A3", "C4"]]]},
+      {"type": "arpeggio", "step": 0.25, "order": "updown", "instrument": {"wave": "triangle"},
+       "chords": [[0, 4, ["C4", "E4", "G4"]]]},
+      {"type": "noise", "width": 1, "gate": 1.5, "filter": {"mode": "bandpass", "cutoff": 300, "cutoffEnd": 3000}}
+    ]})";
+  std::string log;
+  ASSERT_EQ(runSoundStage(json, log), 0) << log;
+  const std::string first = readFile(::testing::TempDir() + "/sound-stage/out/audio/probe.mp3");
+  ASSERT_EQ(runSoundStage(json, log), 0) << log;
+  const std::string second = readFile(::testing::TempDir() + "/sound-stage/out/audio/probe.mp3");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == second);
+}
+
 }  // namespace
