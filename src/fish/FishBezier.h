@@ -1,0 +1,28 @@
+#pragma once
+// Moves a fish along one cubic bezier piece of its path and turns it to face where it goes.
+// The piece is given in absolute design points and held relative to the start position once
+// the action starts; movement that other code gives the fish meanwhile is kept (drift).
+#include "data/_FishBezierConfig.h"
+#include "engine/Action.h"
+#include "engine/Types.h"
+
+class FishBezier : public reef::IntervalAction {
+ public:
+  static FishBezier* create(float duration, const _FishBezierConfig& config);
+  bool initWithDuration(float duration, const _FishBezierConfig& config);
+
+  ~FishBezier() override = default;
+  reef::Action* clone() const override;
+  reef::Action* reverse() const override;
+  void startWithTarget(reef::Node* target) override;
+  void update(float t) override;
+
+  const _FishBezierConfig& getConfig() const { return config; }
+
+  FishBezier() = default;
+
+ protected:
+  _FishBezierConfig config;
+  reef::Vec2 startPosition;
+  reef::Vec2 previousPosition;
+};

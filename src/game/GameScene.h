@@ -1,0 +1,110 @@
+#pragma once
+// The fishing screen: the water, the spawner, the cannon and panel, the item and window
+// buttons, the fish registry, aiming by touch and automatic fire while a finger is down.
+//
+// The lobby makes it with create(), hands it a copy of the chosen room with setRoomModel,
+// and replaces the running scene with it. At most one exists; getInstance() finds it.
+#include <cstdint>
+#include <map>
+
+#include "data/RoomModel.h"
+#include "engine/ContactWorld.h"
+#include "engine/Input.h"
+#include "engine/PushButton.h"
+#include "engine/Sprite.h"
+#include "fish/FishLogic.h"
+#include "ui/CommonScene.h"
+
+class CannonWidget;
+class FishWidget;
+class PlayerInfoWidget;
+
+class GameScene : public CommonScene {
+ public:
+  static constexpr float kTouchStep = 1.0f / 60.0f;
+  static constexpr double kFireInterval = 0.4;
+  static constexpr float kIdleAdSeconds = 30.0f;
+  static constexpr int kAdType = 1;
+
+  static GameScene* create();
+  // The current game scene; builds one (not frame-owned) when none is alive.
+  static GameScene* getInstance();
+  // The current game scene or nullptr, without building one.
+  static GameScene* current();
+
+  bool init() override;
+  void onEnter() override;
+  void onEnterTransitionDidFinish() override;
+  void onExit() override;
+  void backBottonClick() override;
+  void updatePlayerInfoView() override;
+
+  virtual bool onTouchBegan(reef::Touch& touch);
+  virtual void onTouchMoved(reef::Touch& touch);
+  virtual void onTouchEnded(reef::Touch& touch);
+  virtual void onTouchCancelled(reef::Touch& touch);
+
+  // Copies the room and puts the cannon back to level 1.
+  void setRoomModel(const RoomModel& room);
+  RoomModel* getRoomModel() { return &currentRoom; }
+
+  void checkTouchStatus(float dt);
+
+  // --- fish registry ---
+  // Keyed by the fish id's low 32 bits; adds the fish to the scene at z 1.
+  void addFishWidget(FishWidget* fish);
+  // Unregisters the fish and plays its death.
+  void removeFishWidget(FishWidget* fish);
+  // Unregisters the fish and takes it out of the scene at once, unseen, with no payout:
+  // the end of a fish sent away by a wave.
+  void dropFishWidget(FishWidget* fish);
+  const std::map<int, FishWidget*>& getFishMap() const { return fishMap; }
+
+  // --- catching (contacts, nets, payouts, the bomb) ---
+  // Contact-begin handler of the scene's world; the catch rule goes here.
+  bool onContactBegin(const reef::Contact& contact);
+  // [catch operations: addNetWidget, catchFish, killFish, killScreenFish]
+
+  // --- items and the formation wave ---
+  // Every fish rushes away, a new water picture, the wave banner.
+  void speedUp();
+  void freeze(bool on);
+  void unFreeze(float dt);
+  void addFrozenEffect(float duration);
+  void ForzenScreenCallFun(reef::Node* node, void* data);
+  // [item operations: bomb/freeze/call handlers, clickedButtonAtIndex]
+
+  FishLogic& getFishLogic() { return fishLogic; }
+  CannonWidget* getCannon() const { return cannon; }
+  PlayerInfoWidget* getPlayerInfo() const { return playerInfo; }
+  reef::Sprite* getBackground() const { return background; }
+  reef::PushButton* getFreezeButton() const { return freezeButton; }
+  bool isTouching() const { return touching; }
+  const reef::Vec2& getAimPoint() const { return aimPoint; }
+  float getFireTimer() const { return fireTimer; }
+  float getIdleTimer() const { return idleTimer; }
+  // The cannon's level, 1 while there is no cannon.
+  int getCannonLevel() const;
+
+  GameScene();
+  ~GameScene() override;
+
+ private:
+  void buildControls();
+  void openWindowLater(const char* window);
+
+  FishLogic fishLogic;
+  std::map<int, FishWidget*> fishMap;  // not owned: the scene graph owns the fish
+  bool contactListening = false;       // the world holds our begin handler
+  reef::Handle<reef::TouchListener> touchListener;
+  CannonWidget* cannon = nullptr;
+  bool touching = false;
+  reef::Vec2 aimPoint;
+  float fireTimer = 0.0f;
+  RoomModel currentRoom;
+  PlayerInfoWidget* playerInfo = nullptr;
+  reef::PushButton* freezeButton = nullptr;
+  // [catch state: last netted bullet]
+  reef::Sprite* background = nullptr;
+  float idleTimer = 0.0f;
+};
