@@ -219,7 +219,7 @@ TEST_P(FontFilesTest, HasAGlyphForEveryCharacterTheTextsUse) {
   ASSERT_FALSE(zh.empty()) << "no Chinese text table to check against";
   int chinese = 0;
   for (const char32_t c : decodeUtf8(zh)) {
-    if (c < 0x80 || c == 0x3000 || c == 0xFEFF) continue;
+    if (c < 0x80 || c == 0xFEFF) continue;
     chinese += c >= 0x4E00 && c <= 0x9FFF;
     EXPECT_EQ(ids.count(c), 1u) << name << " lacks U+" << std::hex << static_cast<unsigned long>(c);
   }

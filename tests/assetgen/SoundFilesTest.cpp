@@ -53,7 +53,8 @@ class SoundFilesTest : public ::testing::TestWithParam<SoundCase> {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    opened_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    // No format changes allowed: the mixer then holds every chunk as exactly this.
+    opened_ = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
   }
   static void TearDownTestSuite() {
     if (opened_) Mix_CloseAudio();
@@ -61,11 +62,6 @@ class SoundFilesTest : public ::testing::TestWithParam<SoundCase> {
   }
   static ::testing::AssertionResult decode(const std::string& path, Pcm& pcm) {
     if (!opened_) return ::testing::AssertionFailure() << "no audio device: " << Mix_GetError();
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != 44100 || format != AUDIO_S16SYS || channels != 2)
-      return ::testing::AssertionFailure() << "mixer opened as " << rate << " Hz, " << channels << " channels";
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return ::testing::AssertionFailure() << path << " does not decode: " << Mix_GetError();
     const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);

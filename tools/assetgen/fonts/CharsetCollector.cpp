@@ -16,14 +16,15 @@ bool isBinaryExtension(std::string ext) {
   return std::any_of(std::begin(kBinary), std::end(kBinary), [&](const char* b) { return ext == b; });
 }
 
-// Characters that never need a glyph: controls, spaces, joiners, marks of direction, BOM,
-// variation selectors, surrogates.
+// Characters that never need a glyph: controls, zero-width and typographic spaces, joiners,
+// marks of direction, BOM, variation selectors, surrogates. The ideographic space stays:
+// Chinese texts use it as their space and it needs its full-width advance.
 bool wanted(char32_t c) {
   if (c < 0xA0) return false;
   if (c >= 0x2000 && c <= 0x200F) return false;
   if (c >= 0x2028 && c <= 0x202F) return false;
   if (c >= 0x205F && c <= 0x206F) return false;
-  if (c == 0x3000 || c == 0xFEFF) return false;
+  if (c == 0xFEFF) return false;
   if (c >= 0xFE00 && c <= 0xFE0F) return false;
   if (c >= 0xD800 && c <= 0xDFFF) return false;
   return c <= 0x10FFFF;

@@ -15,7 +15,7 @@ class CharsetCollector {
   void addFile(const std::string& path);
   void addText(const std::string& utf8);
 
-  // Code points >= U+00A0, without format and whitespace-only characters.
+  // Code points >= U+00A0, without format characters and zero-width or typographic spaces.
   const std::set<char32_t>& codePoints() const { return points_; }
   int filesRead() const { return files_; }
 

@@ -10,7 +10,7 @@ namespace {
 
 enum class Kind { Integer, Real, Bool, Pair, Color };
 
-struct KeySpec {
+struct KeyRule {
   const char* name;
   Kind kind;
   double min, max;  // for numbers: the allowed range; for pairs and colours: each part's
@@ -19,7 +19,7 @@ struct KeySpec {
 constexpr double kBig = 1e6;
 
 // In file order. -1 is allowed where it means "forever" / "keep the start size".
-const KeySpec kKeys[] = {
+const KeyRule kKeys[] = {
     {"capacity", Kind::Integer, 1, 2000},
     {"emitSeconds", Kind::Real, -1, 60},
     {"rate", Kind::Real, 0.01, 10000},
@@ -73,7 +73,7 @@ std::string escaped(const std::string& s) {
 
 bool EmitterPlist::read(const JsonParams& e, const std::string& textureFile, std::string& error) {
   std::string body = "  <key>texture</key>\n  <string>" + escaped(textureFile) + "</string>\n";
-  for (const KeySpec& k : kKeys) {
+  for (const KeyRule& k : kKeys) {
     const std::string name = k.name;
     if (!e.has(k.name)) {
       error = "\"" + name + "\" is missing";

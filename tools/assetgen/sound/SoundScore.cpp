@@ -32,12 +32,12 @@ bool readEnvelope(const JsonParams& p, Envelope& e, Ctx& c) {
   return true;
 }
 
-bool readFilter(const JsonParams& p, FilterSpec& f, Ctx& c) {
+bool readFilter(const JsonParams& p, FilterParams& f, Ctx& c) {
   const std::string mode = p.text("mode", "none");
-  if (mode == "none") f.mode = FilterSpec::Mode::None;
-  else if (mode == "lowpass") f.mode = FilterSpec::Mode::LowPass;
-  else if (mode == "highpass") f.mode = FilterSpec::Mode::HighPass;
-  else if (mode == "bandpass") f.mode = FilterSpec::Mode::BandPass;
+  if (mode == "none") f.mode = FilterParams::Mode::None;
+  else if (mode == "lowpass") f.mode = FilterParams::Mode::LowPass;
+  else if (mode == "highpass") f.mode = FilterParams::Mode::HighPass;
+  else if (mode == "bandpass") f.mode = FilterParams::Mode::BandPass;
   else return c.fail("filter mode \"" + mode + "\" (none, lowpass, highpass, bandpass)");
   f.cutoff = p.number("cutoff", 1000.0);
   f.cutoffEnd = p.number("cutoffEnd", f.cutoff);
@@ -49,12 +49,12 @@ bool readFilter(const JsonParams& p, FilterSpec& f, Ctx& c) {
   return true;
 }
 
-bool readTone(const JsonParams& p, ToneSpec& t, bool needsFreq, Ctx& c) {
+bool readTone(const JsonParams& p, ToneParams& t, bool needsFreq, Ctx& c) {
   const std::string wave = p.text("wave", "sine");
-  if (wave == "sine") t.wave = ToneSpec::Wave::Sine;
-  else if (wave == "triangle") t.wave = ToneSpec::Wave::Triangle;
-  else if (wave == "saw") t.wave = ToneSpec::Wave::Saw;
-  else if (wave == "square") t.wave = ToneSpec::Wave::Square;
+  if (wave == "sine") t.wave = ToneParams::Wave::Sine;
+  else if (wave == "triangle") t.wave = ToneParams::Wave::Triangle;
+  else if (wave == "saw") t.wave = ToneParams::Wave::Saw;
+  else if (wave == "square") t.wave = ToneParams::Wave::Square;
   else return c.fail("wave \"" + wave + "\" (sine, triangle, saw, square)");
   t.partials.clear();
   const std::vector<double> partials = p.numbers("partials");
@@ -83,7 +83,7 @@ bool readTone(const JsonParams& p, ToneSpec& t, bool needsFreq, Ctx& c) {
   return readFilter(p.object("filter"), t.filter, c) && readEnvelope(p.object("env"), t.env, c);
 }
 
-bool readNoise(const JsonParams& p, NoiseSpec& n, Ctx& c) {
+bool readNoise(const JsonParams& p, NoiseParams& n, Ctx& c) {
   n.gain = p.number("gain", 1.0);
   n.pan = p.number("pan", 0.0);
   n.panEnd = p.number("panEnd", n.pan);
@@ -188,16 +188,16 @@ bool SoundScore::render(const JsonParams& score, const std::string& name, Render
     const std::string type = p.text("type", "");
     c.where = name + " voice " + std::to_string(v) + " (" + type + ")";
     if (type == "tone") {
-      ToneSpec tone;
+      ToneParams tone;
       if (!readTone(p, tone, true, c)) return false;
       synth.addTone(tone, p.number("at", 0.0), p.number("gate", 0.1));
     } else if (type == "noise") {
-      NoiseSpec noise;
+      NoiseParams noise;
       if (!readNoise(p, noise, c)) return false;
       synth.addNoise(noise, p.number("at", 0.0), p.number("gate", 0.1));
     } else if (type == "sequence" || type == "arpeggio") {
       if (beatSeconds <= 0) return c.fail("sequences need the score's \"tempo\"");
-      ToneSpec tone;
+      ToneParams tone;
       if (!readTone(p.object("instrument"), tone, false, c)) return false;
       std::vector<NoteEvent> events;
       if (!readEvents(p.member(type == "sequence" ? "notes" : "chords"), events, c)) return false;

@@ -48,9 +48,9 @@ double sweepValue(double from, double to, double t, double span) {
 // Zero-delay state-variable filter; stays stable while its cutoff sweeps.
 class Svf {
  public:
-  Svf(FilterSpec::Mode mode, double q, int rate) : mode_(mode), k_(1.0 / std::max(q, 0.1)), rate_(rate) {}
+  Svf(FilterParams::Mode mode, double q, int rate) : mode_(mode), k_(1.0 / std::max(q, 0.1)), rate_(rate) {}
   double process(double x, double cutoff) {
-    if (mode_ == FilterSpec::Mode::None) return x;
+    if (mode_ == FilterParams::Mode::None) return x;
     if (cutoff != lastCutoff_) {  // most voices hold their cutoff: skip the tan()
       lastCutoff_ = cutoff;
       g_ = std::tan(M_PI * std::clamp(cutoff, 10.0, rate_ * 0.45) / rate_);
@@ -63,22 +63,22 @@ class Svf {
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
     switch (mode_) {
-      case FilterSpec::Mode::LowPass: return v2;
-      case FilterSpec::Mode::HighPass: return x - k_ * v1 - v2;
-      case FilterSpec::Mode::BandPass: return v1;
+      case FilterParams::Mode::LowPass: return v2;
+      case FilterParams::Mode::HighPass: return x - k_ * v1 - v2;
+      case FilterParams::Mode::BandPass: return v1;
       default: return x;
     }
   }
 
  private:
-  FilterSpec::Mode mode_;
+  FilterParams::Mode mode_;
   double k_;
   int rate_;
   double lastCutoff_ = -1.0, g_ = 0.0, a1_ = 0.0;
   double ic1_ = 0.0, ic2_ = 0.0;
 };
 
-double cutoffAt(const FilterSpec& f, double t, double length, double env) {
+double cutoffAt(const FilterParams& f, double t, double length, double env) {
   if (f.followEnvelope) return f.cutoff * std::pow(f.cutoffEnd / f.cutoff, std::clamp(env, 0.0, 1.0));
   return sweepValue(f.cutoff, f.cutoffEnd, t, f.sweep > 0.0 ? f.sweep : length);
 }
@@ -136,7 +136,7 @@ void Synth::mix(Bus& bus, size_t frame, float left, float right) const {
   bus.right[frame] += right;
 }
 
-void Synth::addTone(const ToneSpec& tone, double start, double gate) {
+void Synth::addTone(const ToneParams& tone, double start, double gate) {
   Voice v;
   v.tone = tone;
   v.start = start;
@@ -144,7 +144,7 @@ void Synth::addTone(const ToneSpec& tone, double start, double gate) {
   voices_.push_back(std::move(v));
 }
 
-void Synth::addNoise(const NoiseSpec& noise, double start, double gate) {
+void Synth::addNoise(const NoiseParams& noise, double start, double gate) {
   Voice v;
   v.isTone = false;
   v.noise = noise;
@@ -177,7 +177,7 @@ void Synth::renderVoices() {
 }
 
 void Synth::renderTone(const Voice& voice, Bus& bus) const {
-  const ToneSpec& tone = voice.tone;
+  const ToneParams& tone = voice.tone;
   const double gate = voice.gate;
   const double length = gate + tone.env.release;
   const size_t count = static_cast<size_t>(length * rate_);
@@ -217,10 +217,10 @@ void Synth::renderTone(const Voice& voice, Bus& bus) const {
         }
       } else {
         switch (tone.wave) {
-          case ToneSpec::Wave::Sine: s = std::sin(kTwoPi * phase); break;
-          case ToneSpec::Wave::Triangle: s = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-          case ToneSpec::Wave::Saw: s = 2.0 * phase - 1.0 - polyBlep(phase, inc); break;
-          case ToneSpec::Wave::Square: {
+          case ToneParams::Wave::Sine: s = std::sin(kTwoPi * phase); break;
+          case ToneParams::Wave::Triangle: s = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
+          case ToneParams::Wave::Saw: s = 2.0 * phase - 1.0 - polyBlep(phase, inc); break;
+          case ToneParams::Wave::Square: {
             const double shifted = phase < 0.5 ? phase + 0.5 : phase - 0.5;
             s = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, inc) - polyBlep(shifted, inc);
             break;
@@ -229,7 +229,7 @@ void Synth::renderTone(const Voice& voice, Bus& bus) const {
       }
       phase += inc;
       if (phase >= 1.0) phase -= std::floor(phase);
-      if (tone.filter.mode != FilterSpec::Mode::None) s = filter.process(s, cutoffAt(tone.filter, t, length, env));
+      if (tone.filter.mode != FilterParams::Mode::None) s = filter.process(s, cutoffAt(tone.filter, t, length, env));
       const double v = s * env * level;
       float gl, gr;
       panner.gains(tone.pan + (tone.panEnd - tone.pan) * (t / length) + offset, gl, gr);
@@ -239,7 +239,7 @@ void Synth::renderTone(const Voice& voice, Bus& bus) const {
 }
 
 void Synth::renderNoise(const Voice& voice, Bus& bus) const {
-  const NoiseSpec& noise = voice.noise;
+  const NoiseParams& noise = voice.noise;
   const double gate = voice.gate;
   const double length = gate + noise.env.release;
   const size_t count = static_cast<size_t>(length * rate_);

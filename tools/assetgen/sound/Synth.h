@@ -14,7 +14,7 @@ struct Envelope {
   double attack = 0.005, decay = 0.1, sustain = 1.0, release = 0.05;  // seconds; sustain is a level
 };
 
-struct FilterSpec {
+struct FilterParams {
   enum class Mode { None, LowPass, HighPass, BandPass } mode = Mode::None;
   double cutoff = 1000.0, cutoffEnd = 1000.0;  // Hz; swept exponentially over `sweep` seconds
   double sweep = 0.0;                          // 0: over the whole voice
@@ -22,21 +22,21 @@ struct FilterSpec {
   double q = 0.707;
 };
 
-struct ToneSpec {
+struct ToneParams {
   enum class Wave { Sine, Triangle, Saw, Square } wave = Wave::Sine;
   std::vector<std::pair<double, double>> partials;  // (frequency ratio, level) sines instead of wave
   double freq = 440.0, freqEnd = 0.0;                // freqEnd 0: no pitch sweep
   double sweep = 0.0;                                // seconds of the pitch sweep; 0: the whole voice
   std::vector<double> detuneCents{0.0};              // one oscillator per entry, spread across the stereo field
   double vibratoHz = 0.0, vibratoCents = 0.0, vibratoDelay = 0.0;
-  FilterSpec filter;
+  FilterParams filter;
   Envelope env;
   double gain = 1.0, pan = 0.0, panEnd = 0.0;  // pan -1 left .. 1 right
   double spread = 0.0;                          // stereo spread of the detuned oscillators, 0..1
 };
 
-struct NoiseSpec {
-  FilterSpec filter;
+struct NoiseParams {
+  FilterParams filter;
   Envelope env;
   double gain = 1.0, pan = 0.0, panEnd = 0.0;
   double width = 0.0;  // 0: the same noise on both sides, 1: independent noise per side
@@ -49,8 +49,8 @@ class Synth {
 
   // A voice starts at `start` seconds; the envelope is held for `gate` seconds, then released.
   // Voices are rendered together, on two threads, by the first echo() or finish().
-  void addTone(const ToneSpec& tone, double start, double gate);
-  void addNoise(const NoiseSpec& noise, double start, double gate);
+  void addTone(const ToneParams& tone, double start, double gate);
+  void addNoise(const NoiseParams& noise, double start, double gate);
   // A low-passed feedback echo over the whole mix.
   void echo(double delaySeconds, double feedback, double mix, double lowpassHz);
   // Scales so the loudest sample reaches `peak`; then fades the last `fadeSeconds` of a
@@ -65,8 +65,8 @@ class Synth {
  private:
   struct Voice {
     bool isTone = true;
-    ToneSpec tone;
-    NoiseSpec noise;
+    ToneParams tone;
+    NoiseParams noise;
     double start = 0.0, gate = 0.0;
   };
   struct Bus {
