@@ -45,7 +45,7 @@ void paintTurtle(cairo_t* cr, const ParamSet& p, double L, double t) {
   // Tail.
   cairo_new_path(cr);
   cairo_move_to(cr, -sw * 0.06, y0 + sl * 0.45);
-  cairo_line_to(cr, beat * sw * 0.03, y0 + sl * 0.5 + L * 0.06);
+  cairo_line_to(cr, beat * sw * 0.03, y0 + sl * 0.5 + L * p.num("tail.length", 0.08));
   cairo_line_to(cr, sw * 0.06, y0 + sl * 0.45);
   cairo_close_path(cr);
   fillAndOutline(cr, skin, look.line * 0.8, look.outline);
