@@ -1,0 +1,65 @@
+#include "fish/FishBezier.h"
+
+#include <cmath>
+
+#include "engine/Node.h"
+#include "engine/Object.h"
+
+namespace {
+
+// One coordinate of the cubic from 0 through b and c to d, single precision on purpose:
+// recorded paths must land on the same points on every device.
+float bezierAt(float b, float c, float d, float t) {
+  const float a = 0.0f;
+  return powf(1 - t, 3) * a + 3.0f * t * powf(1 - t, 2) * b + 3.0f * powf(t, 2) * (1 - t) * c +
+         powf(t, 3) * d;
+}
+
+}  // namespace
+
+FishBezier* FishBezier::create(float duration, const _FishBezierConfig& config) {
+  FishBezier* const action = reef::spawn<FishBezier>();
+  return action->initWithDuration(duration, config) ? action : nullptr;
+}
+
+bool FishBezier::initWithDuration(float duration, const _FishBezierConfig& piece) {
+  if (!reef::IntervalAction::initWithDuration(duration)) return false;
+  config = piece;
+  return true;
+}
+
+reef::Action* FishBezier::clone() const { return create(getDuration(), config); }
+
+reef::Action* FishBezier::reverse() const {
+  _FishBezierConfig back;
+  back.endPosition = -config.endPosition;
+  back.controlPoint1 = config.controlPoint2 - config.endPosition;
+  back.controlPoint2 = config.controlPoint1 - config.endPosition;
+  return create(getDuration(), back);
+}
+
+void FishBezier::startWithTarget(reef::Node* target) {
+  reef::IntervalAction::startWithTarget(target);
+  startPosition = previousPosition = target->getPosition();
+  config.endPosition -= startPosition;
+  config.controlPoint1 -= startPosition;
+  config.controlPoint2 -= startPosition;
+}
+
+void FishBezier::update(float t) {
+  reef::Node* const target = getTarget();
+  if (!target) return;
+  const float x = bezierAt(config.controlPoint1.x, config.controlPoint2.x, config.endPosition.x, t);
+  const float y = bezierAt(config.controlPoint1.y, config.controlPoint2.y, config.endPosition.y, t);
+
+  const reef::Vec2 current = target->getPosition();
+  startPosition += current - previousPosition;
+  const reef::Vec2 next = startPosition + reef::Vec2(x, y);
+  if (next == current) return;
+
+  const float angle = atan2f(next.y - current.y, next.x - current.x);
+  target->setPosition(next);
+  const float degrees = angle * 180.0f;
+  target->setRotation(static_cast<float>(90.0 - static_cast<double>(degrees) / 3.1416));
+  previousPosition = next;
+}
