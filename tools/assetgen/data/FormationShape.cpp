@@ -18,7 +18,7 @@ void heartPoint(double t, double& x, double& y) {
 }
 
 // count points evenly spaced along the heart's outline, scaled to width x height (u x v)
-// and centred; by symmetry point i and point count - i share a v.
+// and centred, the first on the notch; by symmetry point i and point count - i share a v.
 void heartSlots(int count, double width, double height, double cu, double cv, const std::vector<int>& fish,
                 std::vector<FormationSlot>& slots) {
   constexpr int kSteps = 4000;
