@@ -43,7 +43,7 @@ void ColorLayer::draw(Renderer& renderer, const Transform& world, float alpha) {
   const Vertex br{world.apply({s.width, 0}), {0, 0}, color};
   const Vertex tl{world.apply({0, s.height}), {0, 0}, color};
   const Vertex tr{world.apply({s.width, s.height}), {0, 0}, color};
-  const Vertex v[6] = {bl, br, tr, bl, tr, tl};
+  const Vertex v[6] = {tl, tr, br, tl, br, bl};  // the diagonal QuadBuilder uses
   renderer.drawTriangles(nullptr, v, 6, getBlendMode());
 }
 

@@ -105,7 +105,7 @@ void GridNode::visit(Renderer& renderer, const Transform& parentWorld, float par
   for (int j = 0; j < rows_; ++j) {
     for (int i = 0; i < columns_; ++i) {
       const Vertex bl = vertex(i, j), br = vertex(i + 1, j), tl = vertex(i, j + 1), tr = vertex(i + 1, j + 1);
-      mesh.insert(mesh.end(), {bl, br, tr, bl, tr, tl});
+      mesh.insert(mesh.end(), {tl, tr, br, tl, br, bl});  // the diagonal QuadBuilder uses
     }
   }
   renderer.drawTriangles(captured_.get(), mesh.data(), static_cast<int>(mesh.size()), BlendMode::Normal);

@@ -10,7 +10,9 @@ void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const
   const Vertex br{world.apply({dest.maxX(), dest.minY()}), {uv.maxX(), uv.maxY()}, color};
   const Vertex tl{world.apply({dest.minX(), dest.maxY()}), {uv.minX(), uv.minY()}, color};
   const Vertex tr{world.apply({dest.maxX(), dest.maxY()}), {uv.maxX(), uv.minY()}, color};
-  out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+  // Split along the top-left to bottom-right diagonal: SDL's software rasterizer then samples
+  // an axis-aligned quad exactly like a plain blit (the other diagonal is a texel off).
+  out.insert(out.end(), {tl, tr, br, tl, br, bl});
 }
 
 Rect QuadBuilder::uvOf(const Rect& pixels, float textureWidth, float textureHeight) {

@@ -18,9 +18,10 @@ Texture* TextureCache::load(const std::string& name) {
   }
   const auto it = textures_.find(full);
   if (it != textures_.end()) return it->second.get();
+  if (reported_.count(full) != 0) return nullptr;  // broken, and already said so
   Texture* const texture = Texture::createFromFile(full, name);
   if (texture == nullptr) {
-    reported_.insert(name);  // createFromFile said why
+    reported_.insert(full);  // createFromFile said why
     return nullptr;
   }
   textures_.emplace(full, Handle<Texture>(texture));

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RenderFixture.h"
+#include "engine/Node.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Random.h"
+#include "engine/Timers.h"
+
+namespace {
+
+using reeftest::AssetFolder;
+using reeftest::RecordingRenderer;
+
+std::string plist(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+// 8 births a second for one second, each living 0.4 s; steps of 1/16 s add up exactly.
+const char* const kBurst =
+    "<key>texture</key><string>star.png</string>"
+    "<key>capacity</key><integer>100</integer><key>emitSeconds</key><real>1</real>"
+    "<key>rate</key><real>8</real><key>life</key><real>0.4</real><key>lifeVar</key><real>0</real>"
+    "<key>direction</key><real>90</real><key>directionVar</key><real>180</real>"
+    "<key>speed</key><real>100</real><key>speedVar</key><real>50</real>"
+    "<key>gravity</key><string>0,-10</string><key>spread</key><string>5,5</string>"
+    "<key>sizeStart</key><real>10</real><key>sizeStartVar</key><real>2</real>"
+    "<key>sizeEnd</key><real>-1</real><key>sizeEndVar</key><real>0</real>"
+    "<key>colorStart</key><string>1,1,1,1</string><key>colorStartVar</key><string>0,0,0,0</string>"
+    "<key>colorEnd</key><string>1,0,0,0</string><key>colorEndVar</key><string>0,0,0,0</string>"
+    "<key>spinStart</key><real>0</real><key>spinStartVar</key><real>0</real>"
+    "<key>spinEnd</key><real>90</real><key>spinEndVar</key><real>0</real>"
+    "<key>additive</key><true/>";
+
+class ParticleTest : public AssetFolder {
+ protected:
+  void SetUp() override {
+    AssetFolder::SetUp();
+    writeSolidPng("particles/star.png", 8, 8, 0xffffffff);
+    writeText("particles/burst.plist", plist(kBurst));
+  }
+  void TearDown() override {
+    reef::Timers::get().reset();
+    AssetFolder::TearDown();
+  }
+  static void stepFor(reef::ParticleEmitter* e, float seconds, float dt = 0.0625f) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += dt) e->simulate(dt);
+  }
+};
+
+TEST_F(ParticleTest, ReadsTheFileWithThePictureBesideIt) {
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+  ASSERT_NE(e, nullptr);
+  const reef::ParticleConfig& c = e->getConfig();
+  EXPECT_EQ(c.texture, "particles/star.png");
+  EXPECT_EQ(c.capacity, 100);
+  EXPECT_FLOAT_EQ(c.emitSeconds, 1.0f);
+  EXPECT_EQ(c.gravity, reef::Vec2(0, -10));
+  EXPECT_FLOAT_EQ(c.colorEnd.r, 1.0f);
+  EXPECT_FLOAT_EQ(c.colorEnd.a, 0.0f);
+  EXPECT_TRUE(c.additive);
+  EXPECT_EQ(e->getBlendMode(), reef::BlendMode::Additive);
+  reef::NodeInfo info;
+  e->describe(info);
+  EXPECT_EQ(info.picture, "particles/burst.plist");
+}
+
+TEST_F(ParticleTest, CountsFollowRateLifeAndEmitTime) {
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+  ASSERT_NE(e, nullptr);
+  struct Step {
+    float seconds;  // more time to run
+    int alive;
+    bool active;
+  };
+  // A birth every other step; a particle survives six steps: four alive in the steady state.
+  const Step steps[] = {{0.25f, 2, true}, {0.25f, 4, true}, {0.5f, 4, false}, {0.25f, 2, false}, {0.25f, 0, false}};
+  for (const Step& s : steps) {
+    stepFor(e, s.seconds);
+    EXPECT_EQ(e->getParticleCount(), s.alive);
+    EXPECT_EQ(e->isActive(), s.active);
+  }
+}
+
+TEST_F(ParticleTest, CapacityCapsTheLivingAndFullBirthsAreSkipped) {
+  reef::ParticleConfig c;
+  c.capacity = 3;
+  c.rate = 100;
+  c.life = 10;
+  c.emitSeconds = 0.5f;
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+  ASSERT_NE(e, nullptr);
+  stepFor(e, 0.5f);
+  EXPECT_EQ(e->getParticleCount(), 3);
+}
+
+TEST_F(ParticleTest, SameSeedSameParticles) {
+  auto positions = [](uint32_t seed) {
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+    e->setSeed(seed);
+    stepFor(e, 0.4f);
+    std::vector<float> out;
+    for (const auto& p : e->getParticles()) out.insert(out.end(), {p.pos.x, p.pos.y, p.size, p.velocity.x});
+    return out;
+  };
+  EXPECT_EQ(positions(7), positions(7));
+  EXPECT_NE(positions(7), positions(8));
+  // Seeded from the process random: a seeded run repeats its effects.
+  reef::Random::seed(42);
+  reef::ParticleEmitter* const a = reef::ParticleEmitter::create("particles/burst.plist");
+  reef::Random::seed(42);
+  reef::ParticleEmitter* const b = reef::ParticleEmitter::create("particles/burst.plist");
+  stepFor(a, 0.3f);
+  stepFor(b, 0.3f);
+  ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
+  for (int i = 0; i < a->getParticleCount(); ++i) EXPECT_EQ(a->getParticles()[i].pos, b->getParticles()[i].pos);
+}
+
+TEST_F(ParticleTest, ParticlesChangeOverTheirLife) {
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+  ASSERT_NE(e, nullptr);
+  e->simulate(0.125f);  // one birth
+  ASSERT_EQ(e->getParticleCount(), 1);
+  const reef::ParticleEmitter::Particle born = e->getParticles()[0];
+  EXPECT_LE(std::abs(born.pos.x), 5.0f);
+  EXPECT_GE(born.size, 8.0f);
+  EXPECT_LE(born.size, 12.0f);
+  e->stopEmitting();
+  e->simulate(0.2f);
+  const reef::ParticleEmitter::Particle& half = e->getParticles()[0];
+  EXPECT_FLOAT_EQ(half.size, born.size) << "sizeEnd -1 keeps the start size";
+  EXPECT_NEAR(half.color.a, 0.5f, 1e-4);
+  EXPECT_NEAR(half.color.g, 0.5f, 1e-4);
+  EXPECT_NEAR(half.spin, 45.0f, 1e-3);
+  EXPECT_NEAR(half.velocity.y, born.velocity.y - 2.0f, 1e-3) << "gravity pulls it down";
+}
+
+TEST_F(ParticleTest, FinishedEmitterRemovesItselfWhenAsked) {
+  reef::Handle<reef::Node> scene(reef::Node::create());
+  scene->enterWithoutParent();
+  reef::ParticleEmitter* const kept = reef::ParticleEmitter::create("particles/burst.plist");
+  reef::ParticleEmitter* const gone = reef::ParticleEmitter::create("particles/burst.plist");
+  gone->setAutoRemoveOnFinish(true);
+  scene->addChild(kept);
+  scene->addChild(gone);
+  for (int i = 0; i < 60 * 2; ++i) reef::Timers::get().tick(1.0f / 60.0f);
+  EXPECT_EQ(kept->getParent(), scene.get()) << "simulated by its update while running";
+  EXPECT_EQ(kept->getParticleCount(), 0);
+  EXPECT_FALSE(kept->isActive());
+  EXPECT_EQ(scene->getChildren().size(), 1u);
+  scene->exitWithoutParent();
+}
+
+TEST_F(ParticleTest, BadFilesAndValues) {
+  EXPECT_EQ(reef::ParticleEmitter::create("particles/missing.plist"), nullptr);
+  writeText("particles/odd.plist", plist("<key>capacity</key><integer>99999999</integer>"
+                                         "<key>gravity</key><string>north</string>"
+                                         "<key>colorStart</key><string>2,0.5,-1,1</string>"
+                                         "<key>texture</key><string>nothing.png</string>"));
+  warnings.clear();
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/odd.plist");
+  ASSERT_NE(e, nullptr) << "bad values fall back, the effect still plays";
+  EXPECT_EQ(e->getConfig().capacity, 10000);
+  EXPECT_EQ(e->getConfig().gravity, reef::Vec2(0, 0));
+  EXPECT_FLOAT_EQ(e->getConfig().colorStart.r, 1.0f);
+  EXPECT_FLOAT_EQ(e->getConfig().colorStart.b, 0.0f);
+  EXPECT_GE(warningsMentioning("capacity"), 1);
+  EXPECT_GE(warningsMentioning("gravity"), 1);
+  EXPECT_GE(warningsMentioning("nothing.png"), 1);
+  e->simulate(0.5f);
+  RecordingRenderer r;
+  e->visit(r, reef::Transform(), 1.0f);
+  ASSERT_EQ(r.calls.size(), 1u) << "a missing picture still draws dots";
+  EXPECT_NE(r.calls[0].texture, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/ColorLayer.h"
+#include "engine/Label.h"
+#include "engine/NineSlice.h"
+#include "engine/Node.h"
+#include "engine/NullRenderer.h"
+#include "engine/Screenshot.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+using reeftest::AssetFolder;
+
+const reef::Rgba kClear{0, 0, 0, 255};
+
+class RendererTest : public AssetFolder {
+ protected:
+  void SetUp() override {
+    AssetFolder::SetUp();
+    writeSolidPng("red.png", 16, 16, 0xff0000ff);
+    writeSolidPng("green.png", 16, 16, 0x00ff00ff);
+    writeSolidPng("white.png", 16, 16, 0xffffffff);
+    scene = reef::Node::create();
+  }
+  // Draws the scene once and returns the pixels.
+  std::vector<uint8_t> render(reef::SdlRenderer& r) {
+    r.beginFrame(kClear);
+    scene->visit(r, reef::Transform(), 1.0f);
+    r.endFrame();
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(r.readPixels(rgba));
+    return rgba;
+  }
+  static uint32_t at(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+    const uint8_t* const p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  }
+  reef::Sprite* add(const char* picture, float x, float y) {
+    reef::Sprite* const s = reef::Sprite::createWithFile(picture);
+    EXPECT_NE(s, nullptr);
+    s->setPosition(x, y);
+    scene->addChild(s);
+    return s;
+  }
+  static std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  reef::Handle<reef::Node> scene;
+};
+
+TEST_F(RendererTest, RedSpriteLandsOnTheRightPixels) {
+  add("red.png", 16, 16);  // covers design (8..24, 8..24), origin bottom left
+  struct Case {
+    int size;       // output pixels, square; the design is 64 high
+    int x, y;       // pixel, from the top left
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {64, 8, 40, 0xff0000ff},   {64, 23, 55, 0xff0000ff},  {64, 7, 48, 0x000000ff},  {64, 24, 48, 0x000000ff},
+      {64, 16, 39, 0x000000ff},  {64, 16, 56, 0x000000ff},  {128, 16, 80, 0xff0000ff}, {128, 47, 111, 0xff0000ff},
+      {128, 15, 96, 0x000000ff}, {128, 48, 96, 0x000000ff},
+  };
+  for (const Case& c : cases) {
+    auto r = reef::SdlRenderer::createOffscreen(c.size, c.size, 64);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->pixelsPerPoint(), float(c.size) / 64.0f);
+    const std::vector<uint8_t> pixels = render(*r);
+    EXPECT_EQ(at(pixels, c.size, c.x, c.y), c.want) << c.size << "px at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(RendererTest, PicturesAreSampledTexelForTexel) {
+  // Stripes two texels wide: any sampling drift shows as a stripe edge off by one.
+  writePng("stripes.png", 40, 24, [](int x, int) { return (x / 2) % 2 ? 0xffffffffu : 0x000000ffu; });
+  add("stripes.png", 20, 12);  // design (0..40, 0..24)
+  for (const int scale : {1, 2}) {
+    const int size = 64 * scale;
+    auto r = reef::SdlRenderer::createOffscreen(size, size, 64);
+    ASSERT_NE(r, nullptr);
+    const std::vector<uint8_t> pixels = render(*r);
+    int wrong = 0;
+    for (int y = size - 24 * scale; y < size; ++y) {
+      for (int x = 0; x < 40 * scale; ++x) {
+        const uint32_t want = (x / scale / 2) % 2 ? 0xffffffffu : 0x000000ffu;
+        wrong += at(pixels, size, x, y) != want ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+  }
+}
+
+TEST_F(RendererTest, TwoRunsGiveTheSamePngBytes) {
+  add("red.png", 20, 30)->setRotation(30);
+  add("green.png", 40, 20)->setOpacity(128);
+  reef::NineSlice* const panel = reef::NineSlice::create("white.png");
+  ASSERT_NE(panel, nullptr);
+  panel->setPreferredSize(reef::Size(50, 20));
+  panel->setPosition(32, 50);
+  panel->setColor(reef::Rgb{10, 200, 90});
+  scene->addChild(panel);
+  reef::Label* const text = reef::Label::createWithSystemFont("Fish 123", "", 14);
+  ASSERT_NE(text, nullptr);
+  text->setPosition(32, 10);
+  scene->addChild(text);
+  std::string first;
+  for (const char* name : {"one.png", "two.png"}) {
+    auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    render(*r);
+    ASSERT_TRUE(reef::Screenshot::savePng(*r, path(name)));
+    const std::string bytes = bytesOf(path(name));
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    if (first.empty()) first = bytes;
+    else EXPECT_TRUE(bytes == first) << "the second run's PNG differs";
+  }
+}
+
+TEST_F(RendererTest, ConsecutiveTrianglesOfOneTextureAndBlendShareOneCall) {
+  struct Case {
+    std::vector<const char*> pictures;
+    std::vector<bool> additive;
+    int calls;
+  };
+  const Case cases[] = {
+      {{"red.png", "red.png", "red.png"}, {false, false, false}, 1},
+      {{"red.png", "green.png", "red.png"}, {false, false, false}, 3},
+      {{"red.png", "red.png"}, {false, true}, 2},
+  };
+  for (const Case& c : cases) {
+    scene->removeAllChildren();
+    for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+      add(c.pictures[i], 10.0f + 10.0f * float(i), 10)->setBlendMode(c.additive[i] ? reef::BlendMode::Additive
+                                                                                    : reef::BlendMode::Normal);
+    }
+    auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    render(*r);
+    EXPECT_EQ(r->drawCallsLastFrame(), c.calls);
+  }
+}
+
+TEST_F(RendererTest, BlendingAndFills) {
+  auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
+  ASSERT_NE(r, nullptr);
+  reef::ColorLayer* const red = reef::ColorLayer::create(reef::Rgba{255, 0, 0, 255}, 64, 64);
+  ASSERT_NE(red, nullptr);
+  scene->addChild(red);
+  add("green.png", 16, 16)->setBlendMode(reef::BlendMode::Additive);
+  add("white.png", 48, 16)->setOpacity(128);
+  reef::ColorLayer* const dim = reef::ColorLayer::create(reef::Rgba{0, 0, 255, 0}, 16, 16);
+  dim->setPosition(40, 40);
+  scene->addChild(dim);
+  const std::vector<uint8_t> pixels = render(*r);
+  EXPECT_EQ(at(pixels, 64, 16, 48), 0xffff00ffu) << "green added to red is yellow";
+  const uint32_t half = at(pixels, 64, 48, 48);
+  EXPECT_EQ(half >> 24, 0xffu);
+  EXPECT_NEAR(double((half >> 16) & 0xff), 128.0, 2.0) << "half-transparent white over red";
+  EXPECT_EQ(at(pixels, 64, 45, 20), 0xff0000ffu) << "a layer with alpha 0 draws nothing";
+}
+
+TEST_F(RendererTest, ClipsNestAndHideWhatIsOutside) {
+  auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
+  ASSERT_NE(r, nullptr);
+  reef::Handle<reef::ColorLayer> fill(reef::ColorLayer::create(reef::Rgba{255, 255, 255, 255}, 64, 64));
+  r->beginFrame(kClear);
+  r->pushClip(reef::Rect(0, 0, 32, 64));   // left half
+  r->pushClip(reef::Rect(16, 32, 64, 32));  // and the top half of that, from x 16
+  fill->visit(*r, reef::Transform(), 1.0f);
+  r->popClip();
+  r->popClip();
+  r->endFrame();
+  std::vector<uint8_t> pixels;
+  ASSERT_TRUE(r->readPixels(pixels));
+  EXPECT_EQ(at(pixels, 64, 20, 10), 0xffffffffu);
+  EXPECT_EQ(at(pixels, 64, 10, 10), 0x000000ffu);
+  EXPECT_EQ(at(pixels, 64, 40, 10), 0x000000ffu);
+  EXPECT_EQ(at(pixels, 64, 20, 40), 0x000000ffu);
+}
+
+TEST_F(RendererTest, NullRendererTakesEverythingAndDrawsNothing) {
+  add("red.png", 16, 16);
+  scene->addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 100}, 10, 10));
+  reef::NullRenderer r;
+  EXPECT_FALSE(r.drawsPixels());
+  r.beginFrame(kClear);
+  scene->visit(r, reef::Transform(), 1.0f);
+  r.pushClip(reef::Rect(0, 0, 1, 1));
+  r.endFrame();
+  EXPECT_EQ(r.verticesSubmitted(), 12);
+  EXPECT_EQ(r.clipDepth(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/FrameCache.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+using reeftest::AssetFolder;
+using reeftest::RecordingRenderer;
+
+class SpriteTest : public AssetFolder {
+ protected:
+  void SetUp() override {
+    AssetFolder::SetUp();
+    writeSolidPng("bg.png", 40, 20, 0xffffffff);
+    writeSolidPng("barrel_01.png", 12, 30, 0xffffffff);
+    writeSolidPng("sheet.png", 100, 50, 0xffffffff);
+    writeText("sheet.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+              "<key>net_01.png</key><dict><key>x</key><integer>10</integer><key>y</key><integer>5</integer>"
+              "<key>width</key><integer>50</integer><key>height</key><integer>25</integer></dict>"
+              "</dict><key>meta</key><dict><key>texture</key><string>sheet.png</string></dict></dict></plist>");
+    ASSERT_TRUE(reef::FrameCache::get().addSheet("sheet.plist", "sheet.png"));
+  }
+};
+
+TEST_F(SpriteTest, ContentSizeAndPictureFollowTheSource) {
+  reef::Sprite* const fromFile = reef::Sprite::createWithFile("bg.png");
+  reef::Sprite* const fromFrame = reef::Sprite::createWithFrameName("net_01.png");
+  ASSERT_NE(fromFile, nullptr);
+  ASSERT_NE(fromFrame, nullptr);
+  EXPECT_EQ(fromFile->getContentSize(), reef::Size(40, 20));
+  EXPECT_EQ(fromFrame->getContentSize(), reef::Size(50, 25));
+  EXPECT_EQ(fromFile->getAnchorPoint(), reef::Vec2(0.5f, 0.5f));
+  reef::NodeInfo fileInfo, frameInfo;
+  fromFile->describe(fileInfo);
+  fromFrame->describe(frameInfo);
+  EXPECT_EQ(fileInfo.picture, "bg.png");
+  EXPECT_EQ(frameInfo.picture, "net_01.png");
+  EXPECT_EQ(reef::Sprite::createWithFile("nope.png"), nullptr);
+  EXPECT_EQ(reef::Sprite::createWithFrameName("nope_01.png"), nullptr);
+}
+
+TEST_F(SpriteTest, TextureSwapThenFullRectTakesTheNewSize) {
+  // The cannon's barrel: a new picture, then a rectangle over the whole of it.
+  reef::Sprite* const barrel = reef::Sprite::createWithFile("bg.png");
+  ASSERT_NE(barrel, nullptr);
+  reef::Texture* const next = reef::TextureCache::get().load("barrel_01.png");
+  ASSERT_NE(next, nullptr);
+  barrel->setTexture(next);
+  EXPECT_EQ(barrel->getContentSize(), reef::Size(40, 20)) << "a swap alone keeps the rectangle";
+  barrel->setTextureRect(reef::Rect(0, 0, 12, 30));
+  EXPECT_EQ(barrel->getContentSize(), reef::Size(12, 30));
+  EXPECT_EQ(barrel->getTexture(), next);
+  reef::NodeInfo info;
+  barrel->describe(info);
+  EXPECT_EQ(info.picture, "barrel_01.png");
+}
+
+TEST_F(SpriteTest, DrawsItsRectangleWithTintOpacityAndBlend) {
+  reef::Sprite* const s = reef::Sprite::createWithFrameName("net_01.png");
+  ASSERT_NE(s, nullptr);
+  s->setPosition(100, 200);
+  s->setColor(reef::Rgb{255, 128, 0});
+  s->setOpacity(128);
+  s->setBlendMode(reef::BlendMode::Additive);
+  RecordingRenderer r;
+  s->visit(r, reef::Transform(), 1.0f);
+  ASSERT_EQ(r.calls.size(), 1u);
+  const auto& call = r.calls[0];
+  EXPECT_EQ(call.texture, s->getTexture());
+  EXPECT_EQ(call.mode, reef::BlendMode::Additive);
+  ASSERT_EQ(call.vertices.size(), 6u);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, minU = 1, maxU = 0, minV = 1, maxV = 0;
+  for (const reef::Vertex& v : call.vertices) {
+    minX = std::min(minX, v.pos.x), maxX = std::max(maxX, v.pos.x);
+    minY = std::min(minY, v.pos.y), maxY = std::max(maxY, v.pos.y);
+    minU = std::min(minU, v.uv.x), maxU = std::max(maxU, v.uv.x);
+    minV = std::min(minV, v.uv.y), maxV = std::max(maxV, v.uv.y);
+    EXPECT_EQ(v.color.r, 255);
+    EXPECT_EQ(v.color.g, 128);
+    EXPECT_EQ(v.color.b, 0);
+    EXPECT_EQ(v.color.a, 128);
+  }
+  // Centred on its position; the frame is (10, 5, 50, 25) of a 100x50 sheet.
+  EXPECT_FLOAT_EQ(minX, 75);
+  EXPECT_FLOAT_EQ(maxX, 125);
+  EXPECT_FLOAT_EQ(minY, 187.5f);
+  EXPECT_FLOAT_EQ(maxY, 212.5f);
+  EXPECT_FLOAT_EQ(minU, 0.1f);
+  EXPECT_FLOAT_EQ(maxU, 0.6f);
+  EXPECT_FLOAT_EQ(minV, 0.1f);
+  EXPECT_FLOAT_EQ(maxV, 0.6f);
+}
+
+TEST_F(SpriteTest, TopOfTheNodeShowsTheTopOfThePicture) {
+  reef::Sprite* const s = reef::Sprite::createWithFrameName("net_01.png");
+  ASSERT_NE(s, nullptr);
+  const reef::Vec2 top = s->uvAt(0.0f, 1.0f);
+  const reef::Vec2 bottom = s->uvAt(0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(top.y, 0.1f);
+  EXPECT_FLOAT_EQ(bottom.y, 0.6f);
+  s->setFlippedX(true);
+  EXPECT_FLOAT_EQ(s->uvAt(0.0f, 0.0f).x, 0.6f);
+}
+
+TEST_F(SpriteTest, InvisibleOrTransparentSpritesDrawNothing) {
+  reef::Sprite* const s = reef::Sprite::createWithFile("bg.png");
+  ASSERT_NE(s, nullptr);
+  RecordingRenderer r;
+  s->setOpacity(0);
+  s->visit(r, reef::Transform(), 1.0f);
+  s->setOpacity(255);
+  s->setVisible(false);
+  s->visit(r, reef::Transform(), 1.0f);
+  EXPECT_TRUE(r.calls.empty());
+  reef::Sprite* const empty = reef::Sprite::create();
+  empty->visit(r, reef::Transform(), 1.0f);
+  EXPECT_TRUE(r.calls.empty());
+}
+
+}  // namespace
