@@ -1,0 +1,40 @@
+#include "app/Analytics.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr const char* kTag = "Analytics";
+constexpr const char* kTickHook = "analytics";
+}  // namespace
+
+Analytics& Analytics::getInstance() {
+  static Analytics instance;
+  return instance;
+}
+
+void Analytics::scheduleTick() {
+  reef::Engine::get().addFrameHook(kTickHook, [this](float) { ++ticks_; });
+}
+
+void Analytics::start(const std::string& appKey, const std::string& channel) {
+  started_ = true;
+  background_ = false;
+  reef::logInfo(kTag, "start: app key %s, channel %s", appKey.c_str(), channel.c_str());
+}
+
+void Analytics::enterBackground() {
+  background_ = true;
+  reef::logInfo(kTag, "background");
+}
+
+void Analytics::enterForeground() {
+  background_ = false;
+  reef::logInfo(kTag, "foreground");
+}
+
+void Analytics::end() {
+  started_ = false;
+  reef::Engine::get().removeFrameHook(kTickHook);
+  reef::logInfo(kTag, "end after %llu ticks", static_cast<unsigned long long>(ticks_));
+}

@@ -1,0 +1,88 @@
+#include "app/FishApplication.h"
+
+#include <utility>
+
+#include "BuildSettings.h"
+#include "app/Analytics.h"
+#include "app/CommonGlobal.h"
+#include "app/HostServices.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "screens/LoginScene.h"
+
+namespace {
+
+constexpr const char* kViewTitle = "Vevo Dovi";
+// The ad kind for the ad buttons, the idle fishing screen and going to the background.
+constexpr int kBackgroundAdType = 1;
+// The single-precision value nearest to 4/3: a 4:3 frame is narrow, a 3:2 frame middle.
+constexpr float kNarrowLimit = 1.3333334f;
+constexpr float kWideLimit = 1.5f;
+
+std::function<bool()>& paymentQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
+bool paymentInProgress() {
+  const std::function<bool()>& query = paymentQuery();
+  return query ? query() : false;
+}
+
+}  // namespace
+
+FishApplication::DesignChoice FishApplication::chooseDesign(const reef::Size& frame) {
+  const float ratio = frame.height > 0.0f ? frame.width / frame.height : 0.0f;
+  if (ratio > kWideLimit) {
+    return {{1136, 640}, {"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"}};
+  }
+  if (ratio > kNarrowLimit) {
+    return {{960, 640}, {"images", "images/lobby", "images/common", "images/icon", "images/cannon"}};
+  }
+  return {{960, 720}, {"images", "images/common", "images/lobby", "images/icon", "images/cannon"}};
+}
+
+void FishApplication::setPaymentInProgressQuery(std::function<bool()> query) { paymentQuery() = std::move(query); }
+
+void FishApplication::initContextAttributes(reef::ContextAttributes& attributes) {
+  attributes = reef::ContextAttributes{8, 8, 8, 8, 24, 8};
+}
+
+bool FishApplication::applicationDidFinishLaunching() {
+  Analytics& analytics = Analytics::getInstance();
+  analytics.scheduleTick();
+  analytics.start(settings::kAnalyticsKey, settings::kAnalyticsChannel);
+
+  reef::Engine& engine = reef::Engine::get();
+  if (!engine.hasView()) engine.createView(kViewTitle);
+
+  const DesignChoice choice = chooseDesign(engine.getFrameSize());
+  engine.setDesignResolution(choice.design);
+  reef::Files::get().setSearchPaths(choice.searchPaths);
+  engine.setContentScaleFactor(1.0f);
+
+  engine.setDisplayStats(false);
+  engine.setAnimationInterval(1.0 / 60.0);
+
+  // The stored player must exist before any screen reads it.
+  CommonGlobal::getInstance();
+
+  LoginScene* const first = LoginScene::create();
+  if (first == nullptr) {
+    reef::logError("FishApplication", "the start screen could not be built");
+    return true;
+  }
+  engine.runWithScene(first);
+  return true;
+}
+
+void FishApplication::applicationDidEnterBackground() {
+  if (!paymentInProgress()) HostServices::get().showAd(kBackgroundAdType);
+  reef::Engine::get().stopAnimation();
+  Analytics::getInstance().enterBackground();
+}
+
+void FishApplication::applicationWillEnterForeground() {
+  reef::Engine::get().startAnimation();
+  Analytics::getInstance().enterForeground();
+}
