@@ -1,0 +1,82 @@
+#include "DesktopHost.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/CommonGlobal.h"
+#include "app/FishApplication.h"
+#include "app/HostServices.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Language.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Store.h"
+#include "player/Player.h"
+
+namespace {
+constexpr const char* kTag = "fishgame";
+}  // namespace
+
+DesktopHost::DesktopHost() = default;
+
+DesktopHost::~DesktopHost() { shutdown(); }
+
+bool DesktopHost::prepare(const HostOptions& options, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
+    error = "cannot use the data folder " + options.dataDir + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  reef::Files& files = reef::Files::get();
+  files.setWritableFolder(options.dataDir);
+  // A store that cannot be opened leaves the values in memory; the run goes on.
+  reef::Store::get().open(files.writablePath(kStoreFile));
+
+  if (options.assetsDir.empty()) {
+    reef::logWarn(kTag, "no asset folder found; pass --assets DIR (pictures and tables will be missing)");
+  } else {
+    files.setAssetRoot(options.assetsDir);
+  }
+  if (options.seedGiven) reef::Random::seed(options.seed);
+  if (options.lang == "en") reef::overrideDeviceLanguage(reef::Language::English);
+  if (options.lang == "zh") reef::overrideDeviceLanguage(reef::Language::Chinese);
+  if (!options.date.empty()) reef::Clock::overrideToday(options.date);
+
+  reef::Engine::get().setFrameSize(options.frameSize);
+  HostServices::install(&services_);
+  return true;
+}
+
+void DesktopHost::launch() {
+  app_ = std::make_unique<FishApplication>();
+  reef::Engine& engine = reef::Engine::get();
+  app_->initContextAttributes(engine.contextAttributes());
+  app_->applicationDidFinishLaunching();
+}
+
+void DesktopHost::logSummary() const {
+  const reef::Engine& engine = reef::Engine::get();
+  const reef::Scene* const scene = engine.getRunningScene();
+  const Player* const player = CommonGlobal::getInstance()->getPlayer();
+  reef::logInfo(kTag, "%llu frames; scene %s; gold %s, diamonds %s",
+                static_cast<unsigned long long>(engine.getFrameCount()),
+                scene != nullptr ? scene->typeName().c_str() : "none", player->getGoldString().c_str(),
+                player->getDiamondString().c_str());
+}
+
+void DesktopHost::shutdown() {
+  if (down_) return;
+  down_ = true;
+  // Screens and windows go first, while the input, timers and store they touch still exist.
+  reef::Engine::get().reset();
+  reef::FramePool::drain();
+  HostServices::install(nullptr);
+  reef::Store::get().flush();
+  reef::Store::get().close();
+  app_.reset();
+}

@@ -1,0 +1,23 @@
+#include "HeadlessLoop.h"
+
+#include "engine/Engine.h"
+
+HeadlessLoop::HeadlessLoop() {
+  reef::Engine& engine = reef::Engine::get();
+  engine.setRenderer(nullptr);
+  engine.setRendering(false);
+}
+
+bool HeadlessLoop::step() {
+  reef::Engine& engine = reef::Engine::get();
+  if (engine.isEnded()) return false;
+  // A stopped frame loop (the app in the background) lets the time pass without frames.
+  if (engine.isAnimating()) engine.frame(static_cast<float>(kStep));
+  return !engine.isEnded();
+}
+
+void HeadlessLoop::run(int64_t frames) {
+  for (int64_t i = 0; i < frames; ++i) {
+    if (!step()) return;
+  }
+}

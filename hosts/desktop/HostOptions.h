@@ -1,0 +1,29 @@
+#pragma once
+// The command line of fishgame. Every flag takes "--flag VALUE" or "--flag=VALUE".
+#include <cstdint>
+#include <string>
+
+#include "engine/Types.h"
+
+struct HostOptions {
+  enum class Outcome { Run, Help, Version, Error };
+
+  bool headless = false;
+  int64_t frames = -1;                  // -1: not given
+  reef::Size frameSize{1136, 640};      // picks the design resolution
+  std::string dataDir;                  // resolved: the flag or the per-user default
+  std::string assetsDir;                // resolved: the flag, the build's assets or an installed copy; "" if none
+  bool assetsGiven = false;
+  bool seedGiven = false;
+  uint32_t seed = 0;
+  std::string lang;                     // "", "en" or "zh"
+  std::string date;                     // "" or YYYY-MM-DD
+  std::string script;                   // "" or a file
+
+  // Parses argv into `out` and fills in the defaults. On Error, `error` is one line naming
+  // the flag or value at fault.
+  static Outcome parse(int argc, const char* const* argv, HostOptions& out, std::string& error);
+  static std::string usage();
+  static std::string defaultDataDir();
+  static std::string defaultAssetsDir();
+};

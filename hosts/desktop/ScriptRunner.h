@@ -1,0 +1,55 @@
+#pragma once
+// The automation script: one command per line, "#" starts a comment, coordinates in
+// design points with the origin at the bottom left.
+//
+//   frames N          run N frames
+//   wait SECONDS      run the frames that make up that much game time
+//   down X Y          finger down, then one frame
+//   move X Y          finger moves, then one frame
+//   up                finger lifts where it is, then one frame
+//   tap X Y           down, a frame, up, a frame
+//   back              the back key pressed and released, then one frame
+//   dump FILE         the state dump ("-": standard output)
+//   expect PATH OP VALUE   PATH dotted into the dump (array items by index, "length"
+//                     of an array), OP one of == != < <= > >=, VALUE a number or a word
+//
+// The whole script is checked before anything runs.
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+class FrameDriver;
+class StateDump;
+
+class ScriptRunner {
+ public:
+  // False with "FILE line N: what is wrong" (or why the file cannot be read) in `error`.
+  bool load(const std::string& file, std::string& error);
+  bool parse(const std::string& text, const std::string& name, std::string& error);
+
+  // Runs every command. Returns the number of failures (failed expects, dumps that could
+  // not be written), each reported on standard error. Stops early if the game ends.
+  int run(FrameDriver& driver, const StateDump& dump) const;
+
+  bool empty() const { return commands_.empty(); }
+
+ private:
+  enum class Op { Frames, Wait, Down, Move, Up, Tap, Back, Dump, Expect };
+  struct Command {
+    Op op;
+    int line;
+    long long count = 0;  // Frames
+    double seconds = 0;   // Wait
+    reef::Vec2 point;     // Down, Move, Tap
+    std::string path;     // Dump: the file; Expect: the dotted path
+    std::string compare;  // Expect
+    std::string value;    // Expect
+  };
+  bool parseLine(const std::vector<std::string>& words, int line, bool& fingerDown, Command& out,
+                 std::string& error) const;
+  bool expect(const Command& command, const std::string& json, std::string& saw) const;
+
+  std::string name_;
+  std::vector<Command> commands_;
+};

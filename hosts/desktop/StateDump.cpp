@@ -1,0 +1,287 @@
+#include "StateDump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "DesktopServices.h"
+#include "app/CommonGlobal.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "player/Player.h"
+
+namespace {
+
+using Section = void (*)(JsonWriter&, const DumpContext&);
+
+void frame(JsonWriter& out, const DumpContext&) { out.Uint64(reef::Engine::get().getFrameCount()); }
+
+void scene(JsonWriter& out, const DumpContext&) {
+  const reef::Scene* const running = reef::Engine::get().getRunningScene();
+  if (running == nullptr) {
+    out.Null();
+  } else {
+    StateDump::text(out, running->typeName());
+  }
+}
+
+void design(JsonWriter& out, const DumpContext&) {
+  const reef::Size size = reef::Engine::get().getDesignResolution();
+  out.StartObject();
+  out.Key("width");
+  StateDump::number(out, size.width);
+  out.Key("height");
+  StateDump::number(out, size.height);
+  out.Key("searchPaths");
+  out.StartArray();
+  for (const std::string& path : reef::Files::get().searchPaths()) StateDump::text(out, path);
+  out.EndArray();
+  out.EndObject();
+}
+
+void visible(JsonWriter& out, const DumpContext&) {
+  const reef::Size size = reef::Engine::get().getVisibleSize();
+  out.StartObject();
+  out.Key("width");
+  StateDump::number(out, size.width);
+  out.Key("height");
+  StateDump::number(out, size.height);
+  out.EndObject();
+}
+
+void player(JsonWriter& out, const DumpContext&) {
+  const Player* const p = CommonGlobal::getInstance()->getPlayer();
+  out.StartObject();
+  out.Key("gold");
+  out.Int64(p->getGold());
+  out.Key("diamonds");
+  out.Int64(p->getDiamond());
+  out.Key("goldShown");
+  StateDump::text(out, p->getGoldString());
+  out.Key("diamondsShown");
+  StateDump::text(out, p->getDiamondString());
+  out.Key("catches");
+  out.StartObject();
+  for (const auto& entry : *p->getRankList()) {
+    out.Key(entry.first.c_str());
+    out.Int(entry.second);
+  }
+  out.EndObject();
+  out.EndObject();
+}
+
+void host(JsonWriter& out, const DumpContext& context) {
+  out.StartObject();
+  if (const DesktopServices* const services = context.services) {
+    out.Key("ads");
+    out.StartArray();
+    for (const int type : services->ads()) out.Int(type);
+    out.EndArray();
+    out.Key("payments");
+    out.StartArray();
+    for (const DesktopServices::Payment& pay : services->payments()) {
+      out.StartObject();
+      out.Key("orderId");
+      StateDump::text(out, pay.orderId);
+      out.Key("price");
+      out.Int(pay.price);
+      out.Key("name");
+      StateDump::text(out, pay.name);
+      out.Key("id");
+      out.Int(pay.id);
+      out.Key("notifyUrl");
+      StateDump::text(out, pay.notifyUrl);
+      out.Key("type");
+      out.Int(pay.type);
+      out.EndObject();
+    }
+    out.EndArray();
+    out.Key("pointQueries");
+    out.Int(services->pointQueries());
+    out.Key("pointSpends");
+    out.StartArray();
+    for (const int points : services->pointSpends()) out.Int(points);
+    out.EndArray();
+  }
+  out.EndObject();
+}
+
+void node(JsonWriter& out, const reef::Node& n) {
+  const reef::Size& size = n.getContentSize();
+  const reef::Vec2& anchor = n.getAnchorPoint();
+  const reef::Vec2 at = n.nodeToWorldTransform().apply(reef::Vec2(anchor.x * size.width, anchor.y * size.height));
+  const reef::Rect box = n.worldBoundingBox();
+  reef::NodeInfo info;
+  n.describe(info);
+
+  out.StartObject();
+  out.Key("type");
+  StateDump::text(out, n.typeName());
+  out.Key("name");
+  StateDump::text(out, n.getName());
+  out.Key("tag");
+  out.Int(n.getTag());
+  out.Key("x");
+  StateDump::number(out, at.x);
+  out.Key("y");
+  StateDump::number(out, at.y);
+  out.Key("w");
+  StateDump::number(out, size.width);
+  out.Key("h");
+  StateDump::number(out, size.height);
+  out.Key("box");
+  out.StartArray();
+  for (const float edge : {box.minX(), box.minY(), box.maxX(), box.maxY()}) StateDump::number(out, edge);
+  out.EndArray();
+  if (!info.text.empty()) {
+    out.Key("text");
+    StateDump::text(out, info.text);
+  }
+  if (!info.picture.empty()) {
+    out.Key("picture");
+    StateDump::text(out, info.picture);
+  }
+  if (info.enabled >= 0) {
+    out.Key("enabled");
+    out.Bool(info.enabled != 0);
+  }
+  out.EndObject();
+}
+
+// Draw order, as Node::visit walks it: children below z 0, the node, the rest.
+void visitVisible(JsonWriter& out, const reef::Node& n) {
+  if (!n.isVisible()) return;
+  const auto& children = n.getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getZOrder() < 0; ++i) visitVisible(out, *children[i]);
+  node(out, n);
+  for (; i < children.size(); ++i) visitVisible(out, *children[i]);
+}
+
+void nodes(JsonWriter& out, const DumpContext&) {
+  out.StartArray();
+  if (const reef::Scene* const running = reef::Engine::get().getRunningScene()) visitVisible(out, *running);
+  out.EndArray();
+}
+
+struct SectionRow {
+  const char* key;
+  Section write;
+};
+
+// The dump's sections in key order. `nodes` is the big one and stays last.
+const SectionRow kSections[] = {
+    {"frame", frame},
+    {"scene", scene},
+    {"design", design},
+    {"visible", visible},
+    {"player", player},
+    {"host", host},
+    {"nodes", nodes},
+};
+
+// Length of the valid UTF-8 sequence at text[i], 0 if there is none.
+std::size_t validSequence(const std::string& text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  uint32_t code = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+void StateDump::number(JsonWriter& out, double value) {
+  if (!std::isfinite(value)) {
+    out.Null();
+  } else if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    out.Int64(static_cast<int64_t>(value));
+  } else {
+    out.Double(value);
+  }
+}
+
+void StateDump::text(JsonWriter& out, const std::string& value) {
+  std::string clean;
+  clean.reserve(value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    const std::size_t length = validSequence(value, i);
+    if (length == 0) {
+      clean += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      clean.append(value, i, length);
+      i += length;
+    }
+  }
+  out.String(clean.c_str(), static_cast<rapidjson::SizeType>(clean.size()));
+}
+
+std::string StateDump::toJson() const {
+  rapidjson::StringBuffer buffer;
+  JsonWriter out(buffer);
+  // Design points need no more; fewer digits keep dumps of repeatable runs comparable.
+  out.SetMaxDecimalPlaces(3);
+  out.StartObject();
+  for (const SectionRow& row : kSections) {
+    out.Key(row.key);
+    row.write(out, context_);
+  }
+  out.EndObject();
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool StateDump::write(const std::string& file, std::string& error) const {
+  const std::string json = toJson() + "\n";
+  if (file == "-") {
+    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
+      error = "cannot write the dump to standard output";
+      return false;
+    }
+    return true;
+  }
+  const std::string partial = file + ".partial";
+  {
+    std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
+    stream.write(json.data(), static_cast<std::streamsize>(json.size()));
+    stream.close();
+    if (!stream) {
+      error = "cannot write the dump to " + file;
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    error = "cannot write the dump to " + file + ": " + ec.message();
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  return true;
+}
