@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/BitmapFont.h"
+
 namespace {
 
 const std::string kAssets = FISH_ASSETS_DIR;
@@ -205,6 +207,16 @@ TEST_P(FontFilesTest, DescriptorMatchesItsPageAndEveryGlyphHasInkOnIt) {
   }
   // Spaces lay out text: a label of words needs them.
   EXPECT_EQ(ids.count(' '), 1u);
+
+  // The game's own reader sees the same font.
+  reef::BitmapFont engineFont;
+  std::string error;
+  ASSERT_TRUE(reef::parseBitmapFont(readFile(kAssets + "/fonts/" + name + ".fnt"), engineFont, error)) << error;
+  EXPECT_EQ(engineFont.glyphs.size(), fnt.glyphs.size());
+  EXPECT_EQ(engineFont.lineHeight, lineHeight);
+  EXPECT_EQ(engineFont.base, base);
+  ASSERT_EQ(engineFont.pageFiles.size(), 1u);
+  EXPECT_EQ(engineFont.pageFiles[0], name + "_0.png");
 }
 
 TEST_P(FontFilesTest, HasAGlyphForEveryCharacterTheTextsUse) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/ParticleConfig.h"
 #include "engine/Value.h"
 
 namespace {
@@ -134,6 +136,18 @@ TEST_P(ParticleFilesTest, HasEveryKeyWithASaneValue) {
   // Something must be visible at birth.
   EXPECT_GT(parts(d["colorStart"].asString()).back(), 0.0);
   EXPECT_GT(d["sizeStart"].asDouble(), 0.0);
+
+  // The game's emitter takes every value as it is: nothing clamped, nothing misread.
+  std::vector<std::string> complaints;
+  reef::setLogSink([&](reef::LogLevel level, const std::string&, const std::string& line) {
+    if (level >= reef::LogLevel::Warn) complaints.push_back(line);
+  });
+  const reef::ParticleConfig config = reef::ParticleConfig::fromDictionary(d, GetParam());
+  reef::setLogSink(nullptr);
+  EXPECT_TRUE(complaints.empty()) << complaints.front();
+  EXPECT_EQ(config.texture, d["texture"].asString());
+  EXPECT_EQ(config.capacity, d["capacity"].asInt());
+  EXPECT_FLOAT_EQ(config.colorStart.a, static_cast<float>(parts(d["colorStart"].asString()).back()));
 }
 
 TEST_P(ParticleFilesTest, TextureIsAPictureNextToIt) {

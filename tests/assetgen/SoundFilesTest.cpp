@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SoundCase {
   double minSeconds, maxSeconds;
   bool loops;
 };
+
+// Readable test names in the runner's listing.
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 const SoundCase kSounds[] = {
     {"shoot.mp3", 0.1, 0.4, false},      // every shot, 0.4 s apart: over before the next
