@@ -1,0 +1,411 @@
+#include "game/GameScene.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommonGlobal.h"
+#include "app/HostServices.h"
+#include "data/FishModel.h"
+#include "engine/CheckBox.h"
+#include "engine/CompositeActions.h"
+#include "engine/EaseActions.h"
+#include "engine/Engine.h"
+#include "engine/FadeActions.h"
+#include "engine/InstantActions.h"
+#include "engine/Language.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/TextureCache.h"
+#include "engine/TurnActions.h"
+#include "fish/FishWidget.h"
+#include "player/Player.h"
+#include "services/LanguageUtils.h"
+
+// The cannon, the panel and the audio manager are built alongside this screen; until their
+// headers exist the screen runs without them and every use is guarded.
+#if __has_include("combat/CannonWidget.h")
+#include "combat/CannonWidget.h"
+#define FISH_HAS_CANNON 1
+#endif
+#if __has_include("game/PlayerInfoWidget.h")
+#include "game/PlayerInfoWidget.h"
+#define FISH_HAS_PANEL 1
+#endif
+#if __has_include("services/AudioManager.h")
+#include "services/AudioManager.h"
+#define FISH_HAS_AUDIO_MANAGER 1
+#endif
+
+namespace {
+
+constexpr const char* kTag = "GameScene";
+GameScene* currentScene = nullptr;
+
+// z-orders of the fishing screen.
+constexpr int kZWater = 0;
+constexpr int kZFish = 1;
+constexpr int kZPanel = 2;
+constexpr int kZTop = 4;
+
+std::string numbered(const char* pattern, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, n);
+  return name;
+}
+
+reef::PushButton* makeButton(const char* normal, const char* pressed, const reef::Vec2& anchor) {
+  reef::PushButton* const button = reef::PushButton::create(normal, pressed, "");
+  if (!button) return nullptr;
+  button->setNineSliceEnabled(true);
+  button->setContentSize(button->getNormalPictureSize());
+  button->setAnchorPoint(anchor);
+  return button;
+}
+
+Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+}  // namespace
+
+GameScene* GameScene::create() { return reef::make<GameScene>(); }
+
+GameScene* GameScene::getInstance() {
+  if (currentScene) return currentScene;
+  GameScene* const scene = reef::construct<GameScene>();
+  if (!scene->init()) reef::logError(kTag, "the fishing screen could not be built");
+  return scene;
+}
+
+GameScene* GameScene::current() { return currentScene; }
+
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+  if (touchListener) reef::Input::get().removeListener(touchListener.get());
+  if (contactListening && getPhysicsWorld()) getPhysicsWorld()->removeContactListener(this);
+  if (currentScene == this) currentScene = nullptr;
+  fishMap.clear();
+}
+
+bool GameScene::init() {
+  // [catch state: the last netted bullet starts as none]
+  currentScene = this;
+  idleTimer = 0.0f;
+  touching = false;
+
+  if (!CommonScene::initWithPhysics()) return false;
+
+  getPhysicsWorld()->addContactListener(this, [this](const reef::Contact& contact) { return onContactBegin(contact); });
+  contactListening = true;
+
+  reef::TouchListener* const listener = reef::TouchListener::create();
+  listener->swallowTouches = true;
+  listener->onTouchBegan = [this](reef::Touch& touch) { return onTouchBegan(touch); };
+  listener->onTouchMoved = [this](reef::Touch& touch) { onTouchMoved(touch); };
+  listener->onTouchEnded = [this](reef::Touch& touch) { onTouchEnded(touch); };
+  listener->onTouchCancelled = [this](reef::Touch& touch) { onTouchCancelled(touch); };
+  reef::Input::get().addTouchListener(listener, this);
+  touchListener = listener;
+
+  fishLogic.init();
+  buildControls();
+
+  fireTimer = 0.0f;
+  schedule("checkTouchStatus", [this](float dt) { checkTouchStatus(dt); }, kTouchStep);
+  return true;
+}
+
+void GameScene::buildControls() {
+  const reef::Size win = reef::Engine::get().getWinSize();
+  const float W = win.width;
+  const float H = win.height;
+
+  background = reef::Sprite::createWithFile("ditu002.jpg");
+  if (!background) background = reef::Sprite::create();
+  background->setPosition(W / 2, H / 2);
+  addChild(background, kZWater);
+
+#ifdef FISH_HAS_CANNON
+  cannon = CannonWidget::create();
+  if (cannon) {
+    cannon->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
+    cannon->setPosition(W / 2, 0);
+    addChild(cannon, kZPanel);
+  }
+#endif
+#ifdef FISH_HAS_PANEL
+  playerInfo = PlayerInfoWidget::create();
+  if (playerInfo) {
+    playerInfo->setAnchorPoint(reef::Vec2(0.0f, 0.0f));
+    playerInfo->setPosition(190, 0);
+    addChild(playerInfo, kZPanel);
+  }
+#endif
+
+  struct ButtonRow {
+    const char* name;
+    const char* normal;
+    const char* pressed;
+    reef::Vec2 anchor;
+    reef::Vec2 position;
+    int z;
+  };
+  const ButtonRow items[] = {
+      {"bomb", "bomb.png", "bomb.png", {0, 0}, {W - 150, 230}, kZTop},
+      {"freeze", "btn_dingping.png", "btn_dingping.png", {0, 0}, {W - 150, 10}, kZTop},
+      {"call", "btn_call.png", "btn_call.png", {0, 0}, {W - 150, 120}, kZTop},
+      {"lobby", "home.png", "home.png", {1, 1}, {W - 40, H - 10}, kZWater},
+  };
+  for (const ButtonRow& row : items) {
+    reef::PushButton* const button = makeButton(row.normal, row.pressed, row.anchor);
+    if (!button) continue;
+    button->setName(row.name);
+    button->setPosition(row.position);
+    addChild(button, row.z);
+    if (std::string(row.name) == "freeze") freezeButton = button;
+  }
+  // [item operations: the bomb, freeze and call offers are wired here]
+  if (auto* const lobby = dynamic_cast<reef::PushButton*>(getChildByName("lobby"))) {
+    lobby->setClickHandler([this](reef::PushButton*) { backBottonClick(); });
+  }
+
+  reef::CheckBox* const sound =
+      reef::CheckBox::create("audio_off.png", "audio_off.png", "audio_on.png", "audio_off.png", "audio_on.png");
+  float iconWidth = 0.0f;
+  if (sound) {
+    reef::Sprite* const probe = reef::Sprite::createWithFile("audio_on.png");
+    iconWidth = probe ? probe->getContentSize().width : sound->getContentSize().width;
+    sound->setName("sound");
+    sound->setAnchorPoint(reef::Vec2(1, 1));
+    sound->setPosition(W - iconWidth - 80, H - 10);
+#ifdef FISH_HAS_AUDIO_MANAGER
+    const bool on = AudioManager::getInstance()->isCanPlayBackgroundMusic();
+    sound->setSelected(on);
+    AudioManager::getInstance()->setCanPlaySound(on);
+    sound->setChangeHandler([](reef::CheckBox*, bool selected) {
+      AudioManager::getInstance()->setCanPlayBackgroundMusic(selected);
+      AudioManager::getInstance()->setCanPlaySound(selected);
+    });
+#else
+    sound->setSelected(true);
+#endif
+    addChild(sound, kZWater);
+  }
+
+  reef::PushButton* const help = makeButton("help.png", "help.png", {1, 1});
+  if (help) {
+    const float w = help->getNormalPictureSize().width;
+    help->setName("help");
+    help->setPosition(W - 2 * w - 120, H - 10);
+    help->setClickHandler([this](reef::PushButton*) { openWindowLater("HelpLayer"); });
+    addChild(help, kZWater);
+  }
+  reef::PushButton* const ad = makeButton("ad.png", "ad.png", {1, 1});
+  if (ad) {
+    const float w = ad->getNormalPictureSize().width;
+    ad->setName("ad");
+    ad->setPosition(W - 3 * w - 160, H - 10);
+    ad->setClickHandler([](reef::PushButton*) { HostServices::get().showAd(kAdType); });
+    addChild(ad, kZWater);
+  }
+
+  const ButtonRow windows[] = {
+      {"store", "ico_store_normal.png", "ico_store_press.png", {0, 0.5f}, {20, H - 80}, kZTop},
+      {"onlineRewards", "ico_activity_normal.png", "ico_activity_press.png", {0, 0.5f}, {20, H - 160}, kZTop},
+      {"achievements", "ico_hall_rank.png", "ico_hall_rank.png", {0, 0.5f}, {20, H - 240}, kZTop},
+  };
+  for (const ButtonRow& row : windows) {
+    reef::PushButton* const button = makeButton(row.normal, row.pressed, row.anchor);
+    if (!button) continue;
+    button->setName(row.name);
+    button->setPosition(row.position);
+    addChild(button, row.z);
+  }
+  if (auto* const store = dynamic_cast<reef::PushButton*>(getChildByName("store"))) {
+    store->setClickHandler([this](reef::PushButton*) {
+      idleTimer = 0.0f;
+      openWindowLater("StoreLayer");
+    });
+  }
+  if (auto* const rewards = dynamic_cast<reef::PushButton*>(getChildByName("onlineRewards"))) {
+    rewards->setClickHandler([this](reef::PushButton*) { openWindowLater("OnlineRewardsLayer"); });
+  }
+  if (auto* const rank = dynamic_cast<reef::PushButton*>(getChildByName("achievements"))) {
+    rank->setClickHandler([this](reef::PushButton*) { openWindowLater("RankListLayer"); });
+  }
+}
+
+void GameScene::openWindowLater(const char* window) {
+  // The window classes come with the store, rewards, achievement and help screens.
+  reef::logInfo(kTag, "%s is not available yet", window);
+}
+
+void GameScene::onEnter() {
+  CommonScene::onEnter();
+  // [message queue: connect didGetHttpData to the result signal here]
+}
+
+void GameScene::onEnterTransitionDidFinish() { CommonScene::onEnterTransitionDidFinish(); }
+
+void GameScene::onExit() {
+  CommonScene::onExit();
+  // [message queue: disconnect from the result signal here]
+}
+
+void GameScene::backBottonClick() {
+  // The lobby replaces this screen once it exists.
+  reef::logInfo(kTag, "back to the lobby: the lobby is not available yet");
+}
+
+void GameScene::updatePlayerInfoView() {
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) playerInfo->updateInfo();
+#endif
+}
+
+int GameScene::getCannonLevel() const {
+#ifdef FISH_HAS_CANNON
+  if (cannon) return cannon->getLevel();
+#endif
+  return 1;
+}
+
+void GameScene::setRoomModel(const RoomModel& room) {
+  currentRoom = room;
+#ifdef FISH_HAS_CANNON
+  if (cannon) cannon->set_cannon_level(1);
+#endif
+}
+
+// --- touches and automatic fire ---
+
+bool GameScene::onTouchBegan(reef::Touch& touch) {
+  idleTimer = 0.0f;
+  touching = true;
+  aimPoint = touch.getLocation();
+#ifdef FISH_HAS_CANNON
+  if (cannon) cannon->rotateCannon(aimPoint);
+#endif
+  return true;
+}
+
+void GameScene::onTouchMoved(reef::Touch& touch) {
+  touching = true;
+  aimPoint = touch.getLocation();
+#ifdef FISH_HAS_CANNON
+  if (cannon) cannon->rotateCannon(aimPoint);
+#endif
+}
+
+void GameScene::onTouchEnded(reef::Touch& /*touch*/) { touching = false; }
+
+void GameScene::onTouchCancelled(reef::Touch& /*touch*/) { touching = false; }
+
+void GameScene::checkTouchStatus(float dt) {
+  fireTimer += dt;
+  idleTimer += dt;
+  if (idleTimer > kIdleAdSeconds) {
+    HostServices::get().showAd(kAdType);
+    idleTimer = 0.0f;
+  }
+  if (!touching || !(static_cast<double>(fireTimer) > kFireInterval)) return;
+
+  idleTimer = 0.0f;
+  const int price = currentRoom.rate * getCannonLevel();
+  Player* const holder = player();
+  if (!(static_cast<int64_t>(price) < holder->getGold() - Player::kBalanceBias)) return;
+  if (!cannon) return;  // nothing to fire with: the shot is not charged
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) {
+    playerInfo->consumeGold(price);
+  } else {
+    holder->setGold(holder->getGold() - price);
+  }
+#else
+  holder->setGold(holder->getGold() - price);
+#endif
+#ifdef FISH_HAS_CANNON
+  cannon->fire(aimPoint);
+#endif
+  fireTimer = 0.0f;
+}
+
+// --- fish registry ---
+
+void GameScene::addFishWidget(FishWidget* fish) {
+  if (!fish) return;
+  fishMap[static_cast<int>(fish->fishIdValue())] = fish;
+  addChild(fish, kZFish);
+}
+
+void GameScene::removeFishWidget(FishWidget* fish) {
+  if (!fish) return;
+  fishMap.erase(static_cast<int>(fish->fishIdValue()));
+  fish->die();
+}
+
+void GameScene::dropFishWidget(FishWidget* fish) {
+  if (!fish) return;
+  const auto entry = fishMap.find(static_cast<int>(fish->fishIdValue()));
+  if (entry != fishMap.end() && entry->second == fish) fishMap.erase(entry);
+  fish->removeFromParent(true);
+}
+
+// --- catching ---
+
+bool GameScene::onContactBegin(const reef::Contact& /*contact*/) {
+  // [catch operations: bullet meets fish -> net; until then no pair counts]
+  return false;
+}
+
+// --- items and the formation wave ---
+
+void GameScene::speedUp() {
+  // Copy first: a fish leaving may change the registry.
+  std::vector<FishWidget*> fish;
+  fish.reserve(fishMap.size());
+  for (const auto& entry : fishMap) fish.push_back(entry.second);
+  for (FishWidget* one : fish) one->speedUp();
+
+  const std::string water = numbered("ditu%03d.jpg", reef::Random::between(1, 3));
+  reef::Texture* const texture = reef::TextureCache::get().load(water);
+  if (texture && background) {
+    background->setTexture(texture);
+  } else if (!texture) {
+    reef::logWarn(kTag, "no water picture %s", water.c_str());
+  }
+
+  const reef::Size win = reef::Engine::get().getWinSize();
+  const bool chinese = LanguageUtils::getInstance()->getLocalLanguage() == reef::Language::Chinese;
+  reef::Sprite* const banner = reef::Sprite::createWithFile(chinese ? "efc_cutscenes.png" : "efc_cutscenes_2.png");
+  if (!banner) return;
+  banner->setName("waveBanner");
+  banner->setPosition(win.width * 0.5f, win.height * 0.55f);
+  banner->setScale(2.5f);
+  banner->runAction(reef::Sequence::create({reef::EaseBackOut::create(reef::ScaleTo::create(1.0f, 1.0f)),
+                                            reef::DelayTime::create(5.0f), reef::FadeOut::create(0.2f),
+                                            reef::RemoveSelf::create()}));
+  addChild(banner, kZTop);
+}
+
+void GameScene::freeze(bool on) {
+  if (freezeButton) freezeButton->setEnabled(false);
+  scheduleOnce("unFreeze", [this](float dt) { unFreeze(dt); }, 8.0f);
+  addFrozenEffect(8.0f);
+  fishLogic.freeze();
+  for (const auto& entry : fishMap) entry.second->fleeze(on);
+}
+
+void GameScene::unFreeze(float /*dt*/) {
+  if (freezeButton) freezeButton->setEnabled(true);
+  fishLogic.unfreeze();
+  for (const auto& entry : fishMap) entry.second->fleeze(false);
+}
+
+void GameScene::addFrozenEffect(float /*duration*/) {
+  // [item operations: the ice overlay, the sign and its countdown]
+}
+
+void GameScene::ForzenScreenCallFun(reef::Node* /*node*/, void* data) {
+  if (data) static_cast<reef::Node*>(data)->removeFromParent(true);
+}
