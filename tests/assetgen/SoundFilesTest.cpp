@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,11 +67,13 @@ class SoundFilesTest : public ::testing::TestWithParam<SoundCase> {
   }
   static ::testing::AssertionResult decode(const std::string& path, Pcm& pcm) {
     if (!opened_) return ::testing::AssertionFailure() << "no audio device: " << Mix_GetError();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    struct ChunkDeleter {
+      void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    const std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV(path.c_str()));
     if (!chunk) return ::testing::AssertionFailure() << path << " does not decode: " << Mix_GetError();
     const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
     pcm.samples.assign(s, s + chunk->alen / 2);
-    Mix_FreeChunk(chunk);
     return ::testing::AssertionSuccess();
   }
   static bool opened_;
