@@ -33,21 +33,19 @@ FontCache& FontCache::get() {
   return cache;
 }
 
-FontCache::~FontCache() {
-  // Faces must close before the library shuts down.
-  system_.clear();
-  if (ttfStarted_) TTF_Quit();
-}
+// The font library stays up to the end of the process: a label still alive at exit may close
+// its face after this cache is gone, which must not come after a shutdown.
+FontCache::~FontCache() = default;
 
-const BitmapFont* FontCache::bitmapFont(const std::string& fntName) {
+std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntName) {
   const auto it = bitmap_.find(fntName);
-  if (it != bitmap_.end()) return it->second.get();
+  if (it != bitmap_.end()) return it->second;
   std::string text;
   if (!Files::get().readBytes(fntName, text)) {
     if (reported_.insert(fntName).second) logWarn(kTag, "bitmap font '%s' not found", fntName.c_str());
     return nullptr;
   }
-  auto font = std::make_unique<BitmapFont>();
+  auto font = std::make_shared<BitmapFont>();
   std::string error;
   if (!parseBitmapFont(text, *font, error)) {
     if (reported_.insert(fntName).second) logWarn(kTag, "bitmap font '%s' is broken: %s", fntName.c_str(), error.c_str());
@@ -62,15 +60,14 @@ const BitmapFont* FontCache::bitmapFont(const std::string& fntName) {
     if (texture == nullptr && !page.empty()) logWarn(kTag, "bitmap font '%s': page '%s' missing", fntName.c_str(), page.c_str());
     font->pages.emplace_back(texture);
   }
-  const BitmapFont* const kept = font.get();
-  bitmap_.emplace(fntName, std::move(font));
-  return kept;
+  bitmap_.emplace(fntName, font);
+  return font;
 }
 
-const SystemFont* FontCache::systemFont(const std::string& fontName, int size) {
+std::shared_ptr<const SystemFont> FontCache::systemFont(const std::string& fontName, int size) {
   const auto key = std::make_pair(fontName, size);
   const auto it = system_.find(key);
-  if (it != system_.end()) return it->second.get();
+  if (it != system_.end()) return it->second;
   if (!ttfStarted_) {
     if (TTF_Init() != 0) {
       logError(kTag, "font library: %s", TTF_GetError());
@@ -90,14 +87,13 @@ const SystemFont* FontCache::systemFont(const std::string& fontName, int size) {
   if (main.empty()) main = files.fullPath(kSystemMain);
   fallback = files.fullPath(kBundledCjk);
   if (fallback.empty()) fallback = files.fullPath(kSystemCjk);
-  std::unique_ptr<SystemFont> font = SystemFont::open(main, fallback, size);
+  std::shared_ptr<const SystemFont> font = SystemFont::open(main, fallback, size);
   if (!font) {
     if (reported_.insert("system:" + fontName).second) logWarn(kTag, "no usable face for font '%s'", fontName.c_str());
     return nullptr;
   }
-  const SystemFont* const kept = font.get();
-  system_.emplace(key, std::move(font));
-  return kept;
+  system_.emplace(key, font);
+  return font;
 }
 
 void FontCache::clear() {

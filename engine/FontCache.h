@@ -18,17 +18,18 @@ class FontCache {
   static FontCache& get();
 
   // nullptr, logged once, if the file is missing or broken. Page textures come through
-  // the texture cache, relative to the .fnt file's folder.
-  const BitmapFont* bitmapFont(const std::string& fntName);
+  // the texture cache, relative to the .fnt file's folder. Shared, so labels keep their font
+  // through a clear().
+  std::shared_ptr<const BitmapFont> bitmapFont(const std::string& fntName);
   // nullptr, logged once, if no face can be opened.
-  const SystemFont* systemFont(const std::string& fontName, int size);
+  std::shared_ptr<const SystemFont> systemFont(const std::string& fontName, int size);
   void clear();
 
  private:
   FontCache() = default;
   ~FontCache();
-  std::map<std::string, std::unique_ptr<BitmapFont>> bitmap_;
-  std::map<std::pair<std::string, int>, std::unique_ptr<SystemFont>> system_;
+  std::map<std::string, std::shared_ptr<const BitmapFont>> bitmap_;
+  std::map<std::pair<std::string, int>, std::shared_ptr<const SystemFont>> system_;
   std::set<std::string> reported_;
   bool ttfStarted_ = false;
 };

@@ -2,6 +2,7 @@
 // Text: bitmap-font labels (".fnt" files) and system-font labels (TrueType). Layout and
 // content size are computed as soon as the text or a setting changes, drawn or not, so
 // headless runs see the real sizes. Anchor (0.5, 0.5).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,8 @@ class Label : public Node {
   void layoutSystem();
   void renderSystemTexture();
 
-  const BitmapFont* bitmap_ = nullptr;
-  const SystemFont* system_ = nullptr;
+  std::shared_ptr<const BitmapFont> bitmap_;
+  std::shared_ptr<const SystemFont> system_;
   std::string fontName_;
   float fontSize_ = 0.0f;
   std::string text_;

@@ -189,6 +189,49 @@ TEST_F(RendererTest, ClipsNestAndHideWhatIsOutside) {
   EXPECT_EQ(at(pixels, 64, 20, 40), 0x000000ffu);
 }
 
+TEST_F(RendererTest, SystemTextDrawsInsideItsBoxInItsColour) {
+  reef::Label* const text = reef::Label::createWithSystemFont("WWW", "", 20);
+  ASSERT_NE(text, nullptr);
+  text->setTextColor(reef::Rgba{0, 255, 0, 255});
+  text->setAnchorPoint(reef::Vec2(0, 0));
+  text->setPosition(4, 4);
+  scene->addChild(text);
+  auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
+  ASSERT_NE(r, nullptr);
+  const std::vector<uint8_t> pixels = render(*r);
+  const reef::Size box = text->getContentSize();
+  int inside = 0, outside = 0, notGreen = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const uint32_t p = at(pixels, 64, x, y);
+      if (p == 0x000000ffu) continue;
+      const float dx = float(x) + 0.5f, dy = 64.0f - float(y) - 0.5f;  // design point of the pixel
+      const bool in = dx >= 4 && dx <= 4 + box.width && dy >= 4 && dy <= 4 + box.height;
+      (in ? inside : outside) += 1;
+      if ((p >> 24) != 0 || ((p >> 8) & 0xff) != 0) ++notGreen;
+    }
+  }
+  EXPECT_GT(inside, 30);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(notGreen, 0);
+}
+
+TEST_F(RendererTest, WindowRendererDrawsAndKeepsACapturedFrame) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  add("red.png", 16, 16);
+  {
+    auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isOffscreen());
+    r->captureNextFrame();
+    const std::vector<uint8_t> pixels = render(*r);
+    ASSERT_EQ(pixels.size(), std::size_t(r->pixelWidth()) * r->pixelHeight() * 4);
+    EXPECT_EQ(at(pixels, r->pixelWidth(), 10, 50), 0xff0000ffu);
+    EXPECT_EQ(at(pixels, r->pixelWidth(), 40, 50), 0x000000ffu);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(RendererTest, NullRendererTakesEverythingAndDrawsNothing) {
   add("red.png", 16, 16);
   scene->addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 100}, 10, 10));

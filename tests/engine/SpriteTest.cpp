@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/FrameAnimation.h"
 #include "engine/FrameCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -119,6 +120,44 @@ TEST_F(SpriteTest, InvisibleOrTransparentSpritesDrawNothing) {
   reef::Sprite* const empty = reef::Sprite::create();
   empty->visit(r, reef::Transform(), 1.0f);
   EXPECT_TRUE(r.calls.empty());
+}
+
+TEST_F(SpriteTest, FrameAnimationShowsEachFrameForItsTime) {
+  reef::Texture* const sheet = reef::TextureCache::get().load("sheet.png");
+  ASSERT_NE(sheet, nullptr);
+  std::vector<reef::Frame*> frames;
+  for (int k = 0; k < 3; ++k) frames.push_back(reef::Frame::create(sheet, reef::Rect(float(10 * k), 0, 10, 10 + float(k))));
+  reef::Sprite* const fish = reef::Sprite::createWithFrame(frames[0]);
+  ASSERT_NE(fish, nullptr);
+  reef::Handle<reef::FrameAnimation> swim(reef::FrameAnimation::create(frames, {0.1f, 0.2f, 0.1f}));
+  ASSERT_TRUE(swim);
+  EXPECT_FLOAT_EQ(swim->getDuration(), 0.4f);
+  struct Step {
+    float dt;
+    int frame;
+  };
+  const Step steps[] = {{0.0f, 0}, {0.05f, 0}, {0.1f, 1}, {0.14f, 1}, {0.02f, 2}, {0.2f, 2}};
+  swim->startWithTarget(fish);
+  for (const Step& s : steps) {
+    swim->step(s.dt);
+    EXPECT_TRUE(fish->isFrameDisplayed(frames[static_cast<std::size_t>(s.frame)])) << "after " << swim->getElapsed();
+    EXPECT_EQ(fish->getContentSize().height, 10.0f + float(s.frame)) << "the frame's own size";
+  }
+  EXPECT_TRUE(swim->isDone());
+  // A clone starts again from the first frame with the same times.
+  reef::Handle<reef::Action> again(swim->clone());
+  again->startWithTarget(fish);
+  again->step(0.0f);
+  EXPECT_TRUE(fish->isFrameDisplayed(frames[0]));
+  again->step(0.15f);
+  EXPECT_TRUE(fish->isFrameDisplayed(frames[1]));
+}
+
+TEST_F(SpriteTest, FrameAnimationRefusesEmptyLists) {
+  EXPECT_EQ(reef::FrameAnimation::create({}, 0.1f), nullptr);
+  EXPECT_EQ(reef::FrameAnimation::create({nullptr, nullptr}, 0.1f), nullptr);
+  reef::Frame* const one = reef::FrameCache::get().frame("net_01.png");
+  EXPECT_EQ(reef::FrameAnimation::create({one, one}, std::vector<float>{0.1f}), nullptr) << "times and frames must pair up";
 }
 
 }  // namespace
