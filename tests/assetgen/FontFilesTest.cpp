@@ -238,6 +238,19 @@ TEST_P(FontFilesTest, HasAGlyphForEveryCharacterTheTextsUse) {
   EXPECT_GT(chinese, 20) << "the Chinese table holds hardly any Chinese";
   // The price captions of the shop carry the currency sign.
   EXPECT_EQ(ids.count(U'¥'), 1u);
+
+  // Room and item names come from the tables, not the text table.
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(std::string(FISH_SOURCE_DIR) + "/assets/tables", ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    for (const char32_t c : decodeUtf8(readFile(it->path().string()))) {
+      if (c >= 0x4E00 && c <= 0x9FFF) {
+        EXPECT_EQ(ids.count(c), 1u) << name << " lacks U+" << std::hex << static_cast<unsigned long>(c) << " of "
+                                    << it->path().filename().string();
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontFilesTest, ::testing::ValuesIn(kFonts),
