@@ -40,11 +40,28 @@ bool toCount(const std::string& text, long long& out) {
   return out <= 1000000000LL;
 }
 
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
+// Words split at blanks; "a quoted text" is one word (without its quotes) and may hold
+// blanks and "#"; an unquoted "#" starts a comment. False for an unclosed quote.
+bool wordsOf(const std::string& line, std::vector<std::string>& words) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) return false;
+      words.push_back(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+    } else {
+      const std::size_t end = line.find_first_of(" \t\r#", i);
+      words.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
+      i = end == std::string::npos ? line.size() : end;
+    }
+  }
+  return true;
 }
 
 template <class T>
@@ -85,7 +102,12 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name, std::
   int line = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++line;
-    const std::vector<std::string> words = wordsOf(raw);
+    std::vector<std::string> words;
+    if (!wordsOf(raw, words)) {
+      error = name + " line " + std::to_string(line) + ": a quote is not closed";
+      commands_.clear();
+      return false;
+    }
     if (words.empty()) continue;
     Command command{};
     std::string why;

@@ -11,7 +11,8 @@
 //   back              the back key pressed and released, then one frame
 //   dump FILE         the state dump ("-": standard output)
 //   expect PATH OP VALUE   PATH dotted into the dump (array items by index, "length"
-//                     of an array), OP one of == != < <= > >=, VALUE a number or a word
+//                     of an array), OP one of == != < <= > >=, VALUE a number, a word
+//                     or "a quoted text"
 //
 // The whole script is checked before anything runs.
 #include <string>

@@ -51,6 +51,7 @@ expect_exit 2 "line 1: .*not a number of frames" "${H[@]}" --script "$(script 'f
 expect_exit 2 "line 2: up without a finger down" "${H[@]}" --script "$(script 'tap 1 2\nup\n')"
 expect_exit 2 "line 1: .*not a point" "${H[@]}" --script "$(script 'down 1 x\n')"
 expect_exit 2 "line 1: .*not one of" "${H[@]}" --script "$(script 'expect frame =~ 3\n')"
+expect_exit 2 "line 1: a quote is not closed" "${H[@]}" --script "$(script 'expect scene == "Login\n')"
 expect_exit 2 "line 2: \"back\" takes nothing" "${H[@]}" --script "$(script 'frames 1\nback now\n')"
 [ -e "$DATA/fishgame.db" ] && bad "a script that does not parse still ran the game"
 
@@ -60,6 +61,7 @@ GOOD+='expect frame == 36\nexpect scene == LoginScene\nexpect player.goldShown =
 GOOD+='expect player.gold >= 4024\nexpect player.diamonds < 1035\nexpect player.catches.1018 == 0\n'
 GOOD+='expect design.searchPaths.length == 6\nexpect design.searchPaths.5 == configs\n'
 GOOD+='expect host.ads.length == 0\nexpect scene != GameScene\n'
+GOOD+='expect scene == "LoginScene" # quoted\nexpect scene != "Login # Scene"\n'
 expect_exit 0 "scene LoginScene" "${H[@]}" --script "$(script "$GOOD")"
 expect_exit 1 "line 2: expect player.goldShown == 3001 failed: saw \"3000\"" "${H[@]}" \
   --script "$(script 'frames 1\nexpect player.goldShown == 3001\nexpect frame == 1\n')"
