@@ -149,76 +149,80 @@ void paintBarrel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   stroked(cr, line, lw * 0.7);
 }
 
-// The cannon's foot: a broad deck with a turret ring in the middle; the level buttons stand
-// on its two ends and the price plate at its bottom centre.
+// The cannon's foot: a broad deck with a round turret where the barrel turns; the level
+// buttons stand on its two ends and the price plate at its bottom centre.
 void paintCannonBase(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   const Rgba body = p.color("metal", {0.3, 0.45, 0.7, 1});
   const Rgba trim = p.color("trim", {1, 0.8, 0.3, 1});
   const Rgba line = p.color("line", {0.08, 0.08, 0.18, 1});
   const double lw = 2;
+  const double cx = w / 2;
   const double pivotY = h - p.num("pivot", 45);
-  // Deck.
+  const double deckTop = h * 0.45;
+  // Deck: a low wide platform with rounded shoulders.
   cairo_new_path(cr);
-  cairo_move_to(cr, 18, h - 1);
-  cairo_curve_to(cr, 20, h * 0.55, 40, h * 0.42, 70, h * 0.42);
-  cairo_line_to(cr, w - 70, h * 0.42);
-  cairo_curve_to(cr, w - 40, h * 0.42, w - 20, h * 0.55, w - 18, h - 1);
+  cairo_move_to(cr, 3, h - 1);
+  cairo_curve_to(cr, 3, deckTop + 6, 10, deckTop, 28, deckTop);
+  cairo_line_to(cr, w - 28, deckTop);
+  cairo_curve_to(cr, w - 10, deckTop, w - 3, deckTop + 6, w - 3, h - 1);
   cairo_close_path(cr);
-  verticalGradient(cr, h * 0.4, h, lighter(body, 0.35), darker(body, 0.35));
+  verticalGradient(cr, deckTop, h, lighter(body, 0.3), darker(body, 0.4));
   cairo_fill_preserve(cr);
   stroked(cr, line, lw);
-  // Gold trim along the deck's top edge.
+  // Gold band and rivets along the deck.
   cairo_new_path(cr);
-  cairo_move_to(cr, 26, h * 0.7);
-  cairo_curve_to(cr, 30, h * 0.55, 45, h * 0.5, 72, h * 0.5);
-  cairo_line_to(cr, w - 72, h * 0.5);
-  cairo_curve_to(cr, w - 45, h * 0.5, w - 30, h * 0.55, w - 26, h * 0.7);
-  cairo_set_line_width(cr, 5);
-  setSource(cr, line);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 3);
-  setSource(cr, trim);
-  cairo_stroke(cr);
-  // Rivets.
-  for (int i = 0; i < 8; ++i) {
-    const double x = 40 + (w - 80) * i / 7.0;
-    if (std::fabs(x - w / 2) < 50) continue;
+  roundRectPath(cr, 10, deckTop + 5, w - 20, 7, 3.5);
+  verticalGradient(cr, deckTop + 5, deckTop + 12, lighter(trim, 0.5), darker(trim, 0.25));
+  cairo_fill_preserve(cr);
+  stroked(cr, line, 1.2);
+  for (int i = 0; i < 10; ++i) {
+    const double x = 16 + (w - 32) * i / 9.0;
+    if (std::fabs(x - cx) < 44) continue;
     cairo_new_path(cr);
-    cairo_arc(cr, x, h * 0.8, 2.6, 0, kTau);
-    setSource(cr, lighter(trim, 0.2));
+    cairo_arc(cr, x, h - 11, 2.4, 0, kTau);
+    setSource(cr, lighter(trim, 0.3));
     cairo_fill_preserve(cr);
-    stroked(cr, line, 1);
+    stroked(cr, line, 0.9);
   }
-  // Turret ring round the pivot.
-  const double rr = p.num("ring", 40);
-  cairo_new_path(cr);
-  cairo_arc(cr, w / 2, pivotY + 6, rr, kTau / 2, kTau);
-  cairo_line_to(cr, w / 2 + rr, h - 1);
-  cairo_line_to(cr, w / 2 - rr, h - 1);
-  cairo_close_path(cr);
-  verticalGradient(cr, pivotY - rr, h, lighter(trim, 0.45), darker(trim, 0.3));
-  cairo_fill_preserve(cr);
-  stroked(cr, line, lw);
-  cairo_new_path(cr);
-  cairo_arc(cr, w / 2, pivotY + 6, rr - 7, kTau / 2, kTau);
-  cairo_line_to(cr, w / 2 + rr - 7, h - 1);
-  cairo_line_to(cr, w / 2 - rr + 7, h - 1);
-  cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, pivotY, 4, w / 2, pivotY + 6, rr);
-  addStop(g, 0, lighter(body, 0.2));
-  addStop(g, 1, darker(body, 0.55));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  stroked(cr, line, lw);
-  // Pedestals at the ends for the level buttons.
-  for (int s = -1; s <= 1; s += 2) {
-    const double x = s < 0 ? 6 : w - 6;
+  // Turret: a ring round the pivot, open at the top so the barrel sits in it.
+  const double rr = std::min(p.num("ring", 40), pivotY + h * 0.55);
+  for (int layer = 0; layer < 2; ++layer) {
+    const double r = layer == 0 ? rr : rr - 8;
     cairo_new_path(cr);
-    ellipsePath(cr, x, h - 6, 22, 6);
-    setSource(cr, darker(body, 0.3));
+    cairo_arc(cr, cx, pivotY + 4, r, kTau / 2, kTau);
+    cairo_line_to(cr, cx + r, h - 1);
+    cairo_line_to(cr, cx - r, h - 1);
+    cairo_close_path(cr);
+    if (layer == 0) {
+      verticalGradient(cr, pivotY - rr, h, lighter(trim, 0.45), darker(trim, 0.35));
+    } else {
+      cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, pivotY - r * 0.2, 2, cx, pivotY + 4, r);
+      addStop(g, 0, lighter(body, 0.45));
+      addStop(g, 0.7, body);
+      addStop(g, 1, darker(body, 0.5));
+      cairo_set_source(cr, g);
+      cairo_pattern_destroy(g);
+    }
     cairo_fill_preserve(cr);
-    stroked(cr, line, 1.5);
+    stroked(cr, line, lw);
+  }
+  // Studs round the turret ring.
+  for (int i = 0; i <= 6; ++i) {
+    const double a = kTau / 2 + kTau / 2 * i / 6;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + std::cos(a) * (rr - 4), pivotY + 4 + std::sin(a) * (rr - 4), 2.2, 0, kTau);
+    setSource(cr, lighter(trim, 0.6));
+    cairo_fill_preserve(cr);
+    stroked(cr, line, 0.8);
+  }
+  // Pedestals at the two ends for the level buttons.
+  for (int side = -1; side <= 1; side += 2) {
+    const double x = side < 0 ? 14 : w - 14;
+    cairo_new_path(cr);
+    ellipsePath(cr, x, h - 7, 14, 5);
+    setSource(cr, darker(body, 0.45));
+    cairo_fill_preserve(cr);
+    stroked(cr, line, 1.2);
   }
 }
 

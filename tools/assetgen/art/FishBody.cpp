@@ -19,7 +19,10 @@ FishBody::FishBody(const ParamSet& p, double length, double t)
       backExp_(p.num("body.back", 1.0)),
       amplitude_(p.num("swim.amplitude", 0.05)),
       waves_(p.num("swim.waves", 0.8)),
-      headSway_(p.num("swim.head", 0.12)) {}
+      headSway_(p.num("swim.head", 0.12)),
+      headBump_(p.num("body.head", 0)),
+      headAt_(p.num("body.headAt", 0.07)),
+      headLen_(std::max(0.01, p.num("body.headLength", 0.05))) {}
 
 double FishBody::offset(double u) const {
   const double env = headSway_ + (1 - headSway_) * u * u;
@@ -35,12 +38,15 @@ double FishBody::slope(double u) const {
 
 double FishBody::halfWidth(double u) const {
   if (u < 0 || u > tailStart_) return 0;
+  // A head wider than the neck behind it (dragons, eels): a bump on the profile.
+  const double d = (u - headAt_) / headLen_;
+  const double bump = headBump_ * width_ * std::exp(-d * d) * std::min(1.0, u / (headAt_ * 0.5 + 1e-6));
   if (u < peak_) {
     const double q = (peak_ - u) / peak_;
-    return width_ * std::pow(std::max(0.0, 1 - q * q), noseExp_);
+    return width_ * std::pow(std::max(0.0, 1 - q * q), noseExp_) + bump;
   }
   const double q = (u - peak_) / (tailStart_ - peak_);
-  return peduncle_ + (width_ - peduncle_) * std::pow(0.5 + 0.5 * std::cos(q * 3.141592653589793), backExp_);
+  return peduncle_ + (width_ - peduncle_) * std::pow(0.5 + 0.5 * std::cos(q * 3.141592653589793), backExp_) + bump;
 }
 
 double FishBody::angle(double u) const { return std::atan2(slope(u), length_); }

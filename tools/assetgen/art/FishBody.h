@@ -52,6 +52,9 @@ class FishBody {
   double amplitude_;
   double waves_;
   double headSway_;
+  double headBump_;
+  double headAt_;
+  double headLen_;
 };
 
 }  // namespace art

@@ -113,7 +113,7 @@ void drawTail(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   cairo_save(cr);
   cairo_clip_preserve(cr);
   cairo_new_path(cr);
-  const int rays = 7;
+  const int rays = p.whole("tail.rays", 7);
   const double S = p.num("tail.spread", 0.6) * Lt;
   for (int i = 0; i < rays; ++i) {
     const double f = (i + 0.5) / rays - 0.5;
@@ -152,7 +152,7 @@ void drawSpikes(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
       const double u = from + (to - from) * (i + 0.5) / n;
       const double h = body.halfWidth(u);
       const double a = body.angle(u);
-      const Pt b = body.at(u, side * h * 0.85);
+      const Pt b = body.at(u, side * h * 0.92);
       const double nx = side * std::cos(a), ny = -side * std::sin(a);  // outward normal
       const double tx = std::sin(a), ty = std::cos(a);
       cairo_move_to(cr, b.x - tx * size * 0.3, b.y - ty * size * 0.3);
@@ -286,24 +286,50 @@ void drawDorsal(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
     fillAndOutline(cr, color, look.line * 0.7, look.outline);
     return;
   }
-  // Seen from above a dorsal fin is a narrow wavy blade along the spine.
+  // Seen from above a dorsal fin is a blade standing on the spine: it rises behind its root,
+  // sweeps back to a point and leans a little with the swim wave.
+  const double sway = std::sin(kTwoPi * (body.phase() - p.num("swim.waves", 0.8) * to)) * 0.35;
+  const double h0 = body.halfWidth((from + to) / 2);
   cairo_new_path(cr);
   const int steps = 30;
   for (int i = 0; i <= steps; ++i) {
-    const double u = from + (to - from) * i / steps;
-    const double shape = std::sin(kPi * i / steps);
-    const double ripple = 1 + 0.25 * std::sin(kTwoPi * (body.phase() * 2 - u * 6));
-    const Pt q = body.at(u, w * shape * ripple * body.halfWidth(u));
+    const double s = static_cast<double>(i) / steps;
+    const double u = from + (to - from) * s;
+    const double shape = std::pow(std::sin(kPi * s), 0.7) * (1 - 0.35 * s);
+    const Pt q = body.at(u, (w * shape + sway * w * s) * h0);
     if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
   }
+  const Pt tip = body.at(to + (to - from) * 0.25, sway * w * 1.6 * h0);
+  cairo_line_to(cr, tip.x, tip.y);
   for (int i = steps; i >= 0; --i) {
-    const double u = from + (to - from) * i / steps;
-    const double shape = std::sin(kPi * i / steps);
-    const Pt q = body.at(u, -w * shape * 0.6 * body.halfWidth(u));
+    const double s = static_cast<double>(i) / steps;
+    const double u = from + (to - from) * s;
+    const double shape = std::pow(std::sin(kPi * s), 0.7) * (1 - 0.35 * s);
+    const Pt q = body.at(u, (-w * 0.55 * shape + sway * w * s) * h0);
     cairo_line_to(cr, q.x, q.y);
   }
   cairo_close_path(cr);
-  fillAndOutline(cr, withAlpha(color, 0.92), look.line * 0.6, withAlpha(look.outline, 0.8));
+  const Pt a = body.at(from, 0);
+  cairo_pattern_t* g = cairo_pattern_create_linear(a.x, a.y, tip.x, tip.y);
+  addStop(g, 0, darker(color, 0.15));
+  addStop(g, 1, lighter(color, 0.3));
+  cairo_set_source(cr, g);
+  cairo_pattern_destroy(g);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, look.line * 0.7);
+  setSource(cr, look.outline);
+  cairo_stroke(cr);
+  // The fin's thick leading edge catches the light.
+  cairo_new_path(cr);
+  for (int i = 0; i <= steps; ++i) {
+    const double s = static_cast<double>(i) / steps;
+    const Pt q = body.at(from + (to - from) * s, sway * w * s * h0);
+    if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+  }
+  cairo_line_to(cr, tip.x, tip.y);
+  cairo_set_line_width(cr, std::max(1.0, look.line * 0.8));
+  setSource(cr, withAlpha(lighter(color, 0.6), 0.8));
+  cairo_stroke(cr);
 }
 
 void drawHighlight(cairo_t* cr, const FishBody& body) {

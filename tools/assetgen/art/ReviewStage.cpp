@@ -130,6 +130,92 @@ void drawChecker(cairo_t* cr, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
+// Draws pic stretched to w x h the way the game's nine-slices do: every row and column but
+// the centre ones kept, the centre pixel row and column stretched.
+void drawNineSlice(cairo_t* cr, const RgbaImage& img, double x, double y, double w, double h) {
+  const PictureSurface pic(img);
+  const double cx = img.width / 2, cy = img.height / 2;
+  const double xs[4] = {0, cx, cx + 1, static_cast<double>(img.width)};
+  const double ys[4] = {0, cy, cy + 1, static_cast<double>(img.height)};
+  const double xd[4] = {x, x + cx, x + w - (img.width - cx - 1), x + w};
+  const double yd[4] = {y, y + cy, y + h - (img.height - cy - 1), y + h};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const double sw = xs[i + 1] - xs[i], sh = ys[j + 1] - ys[j];
+      const double dw = xd[i + 1] - xd[i], dh = yd[j + 1] - yd[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, xd[i], yd[j], dw, dh);
+      cairo_clip(cr);
+      cairo_translate(cr, xd[i], yd[j]);
+      cairo_scale(cr, dw / sw, dh / sh);
+      cairo_set_source_surface(cr, pic.get(), -xs[i], -ys[j]);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+  }
+}
+
+void drawAt(cairo_t* cr, const RgbaImage& img, double x, double y, double ax, double ay, double scale = 1) {
+  const PictureSurface pic(img);
+  cairo_save(cr);
+  cairo_translate(cr, x - img.width * ax * scale, y - img.height * ay * scale);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, pic.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+RgbaImage picture(const std::string& out, const std::string& rel) {
+  RgbaImage img;
+  if (!readImage(out + "/" + rel, img)) std::fprintf(stderr, "review: %s is missing\n", rel.c_str());
+  return img;
+}
+
+// Pieces put together as the screens do: cannons at three levels, a dialog, the panels.
+Tile assembled(const std::string& out) {
+  ArtCanvas canvas(1136, 640);
+  cairo_t* cr = canvas.cr();
+  const RgbaImage sea = picture(out, "images/ditu002.jpg");
+  drawAt(cr, sea, 568, 320, 0.5, 0.5);
+  // Screen y grows downwards here; the game's origin is bottom left, so anchors flip in y.
+  const RgbaImage base = picture(out, "images/cannon/cannon_dizuo_01.png");
+  const RgbaImage plate = picture(out, "images/cannon/cannon_level_bg.png");
+  const RgbaImage sub = picture(out, "images/cannon/cannon_sub_normal_01.png");
+  const RgbaImage plus = picture(out, "images/cannon/cannon_plus_normal_01.png");
+  const int levels[3] = {1, 5, 10};
+  for (int i = 0; i < 3; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "images/cannon/connon_%02d_01.png", levels[i]);
+    const RgbaImage barrel = picture(out, name);
+    const double bx = 200 + i * 300.0, by = 640;
+    drawAt(cr, base, bx, by, 0.5, 1);
+    const double left = bx - base.width / 2.0;
+    drawAt(cr, barrel, left + base.width / 2.0, by - 45, 0.5, 1);
+    drawAt(cr, sub, left + 5, by, 0.5, 1);
+    drawAt(cr, plus, left + base.width - 5, by, 0.5, 1);
+    drawAt(cr, plate, left + base.width / 2.0, by, 0.5, 1);
+  }
+  // The dialog as the message box builds it.
+  const RgbaImage dialog = picture(out, "images/common/dialog_bg.png");
+  const RgbaImage inner = picture(out, "images/common/bg_03.png");
+  const RgbaImage button = picture(out, "images/common/btn_often_gre_normal.png");
+  const RgbaImage close = picture(out, "images/common/close_btn_normal.png");
+  if (dialog.width > 0 && inner.width > 0) {
+    drawNineSlice(cr, dialog, 268, 40, 600, 400);
+    drawNineSlice(cr, inner, 268 + 40, 40 + 80, 520, 200);
+    drawAt(cr, button, 568 - 80, 440 - 82.5, 0.5, 0.5);
+    drawAt(cr, button, 568 + 80, 440 - 82.5, 0.5, 0.5);
+    drawAt(cr, close, 868, 40, 1, 0);
+  }
+  const RgbaImage info = picture(out, "images/common/game_player_info_bg.png");
+  if (info.width > 0) drawNineSlice(cr, info, 20, 640 - info.height - 90, 300, info.height);
+  const RgbaImage card = picture(out, "images/common/bg_13.png");
+  if (card.width > 0) drawNineSlice(cr, card, 900, 40, 170, 145);
+  return {"assembled: cannons 1, 5, 10; dialog 600x400; panels stretched", canvas.toImage()};
+}
+
 bool generateReview(const assetgen::Context& ctx) {
   std::vector<Section> sections;
   Section fish{"Fish kinds (first swim frame)", 200, {}};
@@ -148,7 +234,7 @@ bool generateReview(const assetgen::Context& ctx) {
     for (const std::string& path : filesUnder(images, ext, true)) {
       RgbaImage img;
       if (!readImage(path, img)) continue;
-      Tile t{path.substr(images.size()), std::move(img)};
+      Tile t{std::filesystem::path(path).filename().string(), std::move(img)};
       (t.image.width > 400 ? scenes : pictures).tiles.push_back(std::move(t));
     }
   }
@@ -160,6 +246,9 @@ bool generateReview(const assetgen::Context& ctx) {
     for (Tile& t : sheetFrames(base + ".plist", base + ".png", false)) frames.tiles.push_back(std::move(t));
   }
   sections.push_back(std::move(frames));
+  Section mock{"Assembled as the screens do", 1136, {}};
+  mock.tiles.push_back(assembled(ctx.out));
+  sections.push_back(std::move(mock));
   Section fonts{"Font pages", 512, {}};
   for (const std::string& path : filesUnder(ctx.out + "/fonts", ".png", false)) {
     RgbaImage img;
@@ -168,7 +257,7 @@ bool generateReview(const assetgen::Context& ctx) {
   if (!fonts.tiles.empty()) sections.push_back(std::move(fonts));
 
   // Layout: rows of cells per section, a label under every cell.
-  const int width = 2000, margin = 24, labelH = 22, titleH = 44;
+  const int width = 2000, margin = 24, labelH = 34, titleH = 44;
   int height = margin;
   for (const Section& s : sections) {
     const int perRow = std::max(1, (width - margin) / (s.cell + margin));
@@ -203,11 +292,19 @@ bool generateReview(const assetgen::Context& ctx) {
       cairo_set_source_surface(cr, pic.get(), 0, 0);
       cairo_paint(cr);
       cairo_restore(cr);
-      useFace(cr, face, 13);
+      // Name on one line, size on the next, both clipped to the cell.
+      cairo_save(cr);
+      cairo_rectangle(cr, cx, cy + s.cell, s.cell + margin - 4, labelH);
+      cairo_clip(cr);
+      useFace(cr, face, 12);
       cairo_set_source_rgb(cr, 0.9, 0.95, 1);
-      const std::string label = t.label + "  " + std::to_string(t.image.width) + "x" + std::to_string(t.image.height);
-      cairo_move_to(cr, cx, cy + s.cell + 16);
-      cairo_show_text(cr, label.c_str());
+      cairo_move_to(cr, cx, cy + s.cell + 14);
+      cairo_show_text(cr, t.label.c_str());
+      cairo_set_source_rgb(cr, 0.6, 0.75, 0.9);
+      const std::string size = std::to_string(t.image.width) + " x " + std::to_string(t.image.height);
+      cairo_move_to(cr, cx, cy + s.cell + 28);
+      cairo_show_text(cr, size.c_str());
+      cairo_restore(cr);
     }
     const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
     y += rows * (s.cell + labelH + margin);

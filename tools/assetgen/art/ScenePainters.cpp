@@ -78,16 +78,29 @@ void sand(cairo_t* cr, ArtRandom& rnd, const ParamSet& p, double w, double h) {
 }
 
 void caustics(cairo_t* cr, ArtRandom& rnd, const ParamSet& p, double w, double h) {
+  // A web of light from the waves above: soft wide strands with a brighter core, fading
+  // towards the bottom where the water is deeper.
   const double cell = p.num("causticCell", 70);
-  cairo_set_line_width(cr, 2.2);
+  const double alpha = p.num("causticAlpha", 0.07);
   for (double y = -cell; y < h + cell; y += cell * 0.85) {
+    const double fade = 1.1 - 0.7 * std::clamp(y / h, 0.0, 1.0);
     for (double x = -cell; x < w + cell; x += cell) {
-      const double cx = x + rnd.range(-cell * 0.3, cell * 0.3) + (static_cast<int>(y / cell) % 2) * cell * 0.5;
-      const double cy = y + rnd.range(-cell * 0.3, cell * 0.3);
-      blobPath(cr, rnd, cx, cy, cell * rnd.range(0.35, 0.5), 6, 0.3);
-      cairo_set_source_rgba(cr, 1, 1, 1, p.num("causticAlpha", 0.07) * rnd.range(0.5, 1.3));
+      const double cx = x + rnd.range(-cell * 0.35, cell * 0.35) + (static_cast<int>(y / cell) % 2) * cell * 0.5;
+      const double cy = y + rnd.range(-cell * 0.35, cell * 0.35);
+      blobPath(cr, rnd, cx, cy, cell * rnd.range(0.32, 0.52), 7, 0.35);
+      const double a = alpha * fade * rnd.range(0.4, 1.2);
+      cairo_set_line_width(cr, 5);
+      cairo_set_source_rgba(cr, 0.85, 1, 1, a * 0.45);
+      cairo_stroke_preserve(cr);
+      cairo_set_line_width(cr, 1.6);
+      cairo_set_source_rgba(cr, 1, 1, 1, a);
       cairo_stroke(cr);
     }
+  }
+  // Pools of light where the strands gather.
+  for (int i = 0; i < p.whole("lightPools", 6); ++i) {
+    softDot(cr, rnd.range(w * 0.1, w * 0.9), rnd.range(h * 0.05, h * 0.6), rnd.range(90, 180),
+            {1, 1, 0.9, p.num("poolAlpha", 0.1)});
   }
 }
 

@@ -12,12 +12,6 @@ namespace art {
 
 namespace {
 
-int nextPow2(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
-
 // Shelf packing at a fixed width: rows of frames, tallest first so rows waste little.
 bool shelfPack(const std::vector<std::pair<std::string, const RgbaImage*>>& order, int width,
                std::map<std::string, FrameRect>& rects, int& usedHeight) {
@@ -45,25 +39,32 @@ void SpriteSheet::add(const std::string& frameName, RgbaImage frame) { frames_[f
 
 bool SpriteSheet::pack(std::map<std::string, FrameRect>& rects, int& width, int& height) const {
   std::vector<std::pair<std::string, const RgbaImage*>> order;
-  for (const auto& f : frames_) order.emplace_back(f.first, &f.second);
+  int widest = 0;
+  for (const auto& f : frames_) {
+    order.emplace_back(f.first, &f.second);
+    widest = std::max(widest, f.second.width);
+  }
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.second->height > b.second->height; });
-  long bestArea = -1;
-  for (int w = 64; w <= kMaxSide; w *= 2) {
+  // Every shelf width from the widest frame up: the smallest texture wins, with long strips
+  // counted a little larger so near-equal sizes go to the squarer sheet.
+  double bestCost = -1;
+  for (int w = widest; w <= kMaxSide; w += 4) {
     std::map<std::string, FrameRect> trial;
     int used = 0;
     if (!shelfPack(order, w, trial, used) || used > kMaxSide) continue;
-    const int h = std::max(nextPow2(used), 16);
-    const long area = static_cast<long>(w) * h;
-    // Prefer the smaller area, then the squarer sheet.
-    if (bestArea < 0 || area < bestArea || (area == bestArea && std::abs(w - h) < std::abs(width - height))) {
-      bestArea = area;
+    int right = 0;
+    for (const auto& r : trial) right = std::max(right, r.second.x + r.second.width);
+    const double aspect = static_cast<double>(std::max(right, used)) / std::max(1, std::min(right, used));
+    const double cost = static_cast<double>(right) * used * (1 + 0.1 * (aspect - 1));
+    if (bestCost < 0 || cost < bestCost) {
+      bestCost = cost;
       rects = std::move(trial);
-      width = w;
-      height = h;
+      width = right;
+      height = used;
     }
   }
-  return bestArea > 0;
+  return bestCost > 0;
 }
 
 bool SpriteSheet::write(const std::string& dir, const std::string& name) const {
