@@ -1,7 +1,10 @@
 #include "game/GameScene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/CommonGlobal.h"
@@ -18,6 +21,14 @@
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/TurnActions.h"
+#include "combat/BulletWidget.h"
+#include "combat/NetWidget.h"
+#include "engine/Files.h"
+#include "engine/FrameAnimation.h"
+#include "engine/FrameCache.h"
+#include "engine/Label.h"
+#include "engine/MoveActions.h"
+#include "engine/ParticleEmitter.h"
 #include "fish/FishWidget.h"
 #include "player/Player.h"
 #include "services/LanguageUtils.h"
@@ -88,7 +99,7 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
-  // [catch state: the last netted bullet starts as none]
+  lastNettedBullet = 0;
   currentScene = this;
   idleTimer = 0.0f;
   touching = false;
@@ -353,9 +364,173 @@ void GameScene::dropFishWidget(FishWidget* fish) {
 
 // --- catching ---
 
-bool GameScene::onContactBegin(const reef::Contact& /*contact*/) {
-  // [catch operations: bullet meets fish -> net; until then no pair counts]
-  return false;
+namespace {
+
+enum class ContactKind { Fish, Bullet, Other };
+
+// By exact class: anything derived from a fish or a bullet does not count as one.
+ContactKind kindOf(reef::Node* node) {
+  if (typeid(*node) == typeid(FishWidget) && dynamic_cast<FishWidget*>(node)) return ContactKind::Fish;
+  if (typeid(*node) == typeid(BulletWidget) && dynamic_cast<BulletWidget*>(node)) return ContactKind::Bullet;
+  return ContactKind::Other;
+}
+
+float distance(const reef::Vec2& a, const reef::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Adds one particle layer that takes itself out once it has played.
+void addEffect(reef::Node* parent, const std::string& file, const reef::Vec2& at, int z) {
+  reef::ParticleEmitter* const effect = reef::ParticleEmitter::create(file);
+  if (!effect) return;  // the emitter logged it
+  effect->setAutoRemoveOnFinish(true);
+  effect->setPosition(at);
+  parent->addChild(effect, z);
+}
+
+}  // namespace
+
+bool GameScene::onContactBegin(const reef::Contact& contact) {
+  reef::Node* const a = contact.nodeA();
+  reef::Node* const b = contact.nodeB();
+  if (!a || !b) return false;
+  const ContactKind ka = kindOf(a);
+  const ContactKind kb = kindOf(b);
+  BulletWidget* bullet = nullptr;
+  if (ka == ContactKind::Bullet && kb == ContactKind::Fish) bullet = static_cast<BulletWidget*>(a);
+  if (ka == ContactKind::Fish && kb == ContactKind::Bullet) bullet = static_cast<BulletWidget*>(b);
+  if (!bullet) return false;
+
+  // One bullet touching several fish in one step opens a single net.
+  if (bullet->getSerial() == lastNettedBullet) return true;
+  lastNettedBullet = bullet->getSerial();
+  NetWidget* const net = NetWidget::create(bullet->getPosition());
+  if (net) {
+    net->setRate(bullet->getRate());
+    addNetWidget(net);
+  } else {
+    reef::logError(kTag, "a net could not be built; the shot is lost");
+  }
+  bullet->removeFromParent(true);
+  return true;
+}
+
+void GameScene::addNetWidget(NetWidget* net) {
+  if (!net) return;
+  addChild(net, kZNet);
+  addEffect(this, "particles/star.plist", net->getPosition(), kZStar);
+  catchFish(net);
+}
+
+void GameScene::catchFish(NetWidget* net) {
+  if (!net) return;
+  const reef::Vec2& at = net->getPosition();
+  std::vector<FishWidget*> candidates;
+  for (const auto& entry : fishMap) {
+    if (distance(entry.second->getPosition(), at) < kNetReach) candidates.push_back(entry.second);
+  }
+  if (candidates.empty()) return;
+
+  FishWidget* const fish = candidates[reef::Random::between(0, static_cast<int>(candidates.size()) - 1)];
+  const FishModel& kind = fish->getFishModel();
+  if (!kind.isKill()) return;
+  const int payout = currentRoom.rate * kind.getKillRate() * net->getRate();
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) {
+    playerInfo->consumeGold(-payout);
+  } else {
+    player()->setGold(player()->getGold() + payout);
+  }
+#else
+  player()->setGold(player()->getGold() + payout);
+#endif
+  killFish(fish, payout);
+}
+
+void GameScene::killFish(FishWidget* fish, int64_t payout) {
+  if (!fish) return;
+  const FishModel& kind = fish->getFishModel();
+  const reef::Vec2 p = fish->getPosition();
+  const float W = reef::Engine::get().getWinSize().width;
+
+  if (kind.reslId >= Player::kFirstSpecialKind && kind.reslId <= Player::kLastSpecialKind) {
+    player()->killOneFish(kind.reslId);
+  }
+  if (kind.reslId >= 1012) {
+    // As many layers as there are consecutively numbered files.
+    for (int i = 1; i <= 7; ++i) {
+      const std::string file = numbered("particles/efc_explode_%02d.plist", i);
+      if (!reef::Files::get().exists(file)) break;
+      addEffect(this, file, p, kZCatchEffects);
+    }
+  }
+
+  char amount[32];
+  std::snprintf(amount, sizeof amount, "%lld", static_cast<long long>(payout));
+  std::vector<reef::Frame*> spin;
+  for (int f = 1; f <= 8; ++f) {
+    char name[96];
+    std::snprintf(name, sizeof name, "%s_%02d.png", kind.glodPicture.c_str(), f);
+    spin.push_back(reef::FrameCache::get().frame(name));
+  }
+  for (int k = 0; k < kind.Number; ++k) {
+    reef::Vec2 at = p;
+    if (k > 0) {
+      // The coin scatter has its own generator so it never shifts the rule draws.
+      const long r1 = lrand48();
+      const long r2 = lrand48();
+      at = reef::Vec2(p.x + static_cast<float>(60 - r1 % 120), p.y + static_cast<float>(60 - r2 % 120));
+    }
+    reef::Sprite* const coin = reef::Sprite::createWithFrameName(kind.glodPicture + "_01.png");
+    if (coin) {
+      coin->setName("coin");
+      coin->setPosition(at);
+      addChild(coin, kZCatchEffects);
+      if (reef::FrameAnimation* const turn = reef::FrameAnimation::create(spin, 0.5f / 8)) {
+        coin->runAction(reef::RepeatForever::create(turn));
+      }
+      coin->runAction(reef::Sequence::create({reef::JumpBy::create(0.5f, reef::Vec2(0, 20), 20, 2),
+                                              reef::MoveTo::create(1.0f, reef::Vec2(W / 2, 10)),
+                                              reef::RemoveSelf::create()}));
+    }
+    reef::Label* const number = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", amount, reef::TextAlign::Left);
+    if (number) {
+      number->setName("payout");
+      number->setPosition(p);
+      addChild(number, kZCatchEffects);
+      number->runAction(reef::Sequence::create({reef::MoveTo::create(1.0f, reef::Vec2(p.x, p.y + 40)),
+                                                reef::FadeOut::create(1.0f), reef::RemoveSelf::create()}));
+    }
+  }
+
+#ifdef FISH_HAS_AUDIO_MANAGER
+  AudioManager::getInstance()->playSound("audio/gift.mp3");
+#endif
+  removeFishWidget(fish);
+}
+
+void GameScene::killScreenFish() {
+#ifdef FISH_HAS_AUDIO_MANAGER
+  AudioManager::getInstance()->playSound("audio/bomb.mp3");
+#endif
+  const reef::Size win = reef::Engine::get().getWinSize();
+  std::vector<FishWidget*> doomed;
+  for (const auto& entry : fishMap) {
+    const reef::Vec2& at = entry.second->getPosition();
+    if (at.x > 0 && at.x < win.width && at.y > 0 && at.y < win.height) doomed.push_back(entry.second);
+  }
+  const int level = getCannonLevel();
+  int64_t total = 0;
+  for (FishWidget* fish : doomed) {
+    const int payout = currentRoom.rate * fish->getFishModel().getKillRate() * level;
+    total += payout;
+    killFish(fish, payout);
+  }
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) {
+    playerInfo->consumeGold(-static_cast<int>(total));
+    return;
+  }
+#endif
+  player()->setGold(player()->getGold() + static_cast<int>(total));
 }
 
 // --- items and the formation wave ---

@@ -16,6 +16,7 @@
 #include "ui/CommonScene.h"
 
 class CannonWidget;
+class NetWidget;
 class FishWidget;
 class PlayerInfoWidget;
 
@@ -63,7 +64,18 @@ class GameScene : public CommonScene {
   // --- catching (contacts, nets, payouts, the bomb) ---
   // Contact-begin handler of the scene's world; the catch rule goes here.
   bool onContactBegin(const reef::Contact& contact);
-  // [catch operations: addNetWidget, catchFish, killFish, killScreenFish]
+  static constexpr float kNetReach = 200.0f;  // fish strictly nearer than this are candidates
+  static constexpr int kZNet = 2;
+  static constexpr int kZCatchEffects = 3;
+  static constexpr int kZStar = 1000;
+  // Shows the net and resolves its catch at once.
+  void addNetWidget(NetWidget* net);
+  // At most one fish per net: one candidate drawn uniformly, then its own catch chance.
+  void catchFish(NetWidget* net);
+  // The death of a caught fish (the gold is already credited): counts, effects, removal.
+  void killFish(FishWidget* fish, int64_t payout);
+  // The bomb: every fish strictly inside the window dies; the total is credited once.
+  void killScreenFish();
 
   // --- items and the formation wave ---
   // Every fish rushes away, a new water picture, the wave banner.
@@ -104,7 +116,7 @@ class GameScene : public CommonScene {
   RoomModel currentRoom;
   PlayerInfoWidget* playerInfo = nullptr;
   reef::PushButton* freezeButton = nullptr;
-  // [catch state: last netted bullet]
+  uint64_t lastNettedBullet = 0;  // serial of the bullet that opened the latest net; 0 none
   reef::Sprite* background = nullptr;
   float idleTimer = 0.0f;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// The player's cannon at the bottom centre of the fishing screen: base, a barrel that turns
+// toward the finger, level buttons 1..10 that wrap, and a plate with the price of a shot.
+// It only turns and launches; the scene decides when to fire and takes the gold.
+#include "engine/Control.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+class CannonWidget : public reef::Control {
+ public:
+  static constexpr int kMinLevel = 1;
+  static constexpr int kMaxLevel = 10;
+  static constexpr int kBulletZ = 1010;
+  static constexpr float kPivotHeight = 45.0f;  // the barrel turns about this point above the base
+
+  static CannonWidget* create();
+  bool init() override;
+
+  int getLevel() const { return level; }
+  // Refreshes the barrel picture and the price (level x the current room's rate).
+  void set_cannon_level(int value);
+  // Engine rotation (degrees clockwise from up) that points from the cannon's position at
+  // `target`, both in the parent's space.
+  float getRotateAngle(const reef::Vec2& target) const;
+  void rotateCannon(const reef::Vec2& target);
+  // Turns and launches one bullet into the current game scene; takes no gold.
+  void fire(const reef::Vec2& target);
+
+  // The whole-degree flight direction (counter-clockwise from the right) for a rotation.
+  static int directionForRotation(float rotation);
+
+  reef::Sprite* getBarrel() const { return barrel; }
+  reef::Label* getPriceLabel() const { return priceLabel; }
+
+  CannonWidget() = default;
+
+ private:
+  reef::Sprite* base = nullptr;    // child of the widget
+  reef::Sprite* barrel = nullptr;  // child of the base
+  reef::Label* priceLabel = nullptr;  // child of the plate
+  int level = kMinLevel;
+};

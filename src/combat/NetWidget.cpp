@@ -1,0 +1,41 @@
+#include "combat/NetWidget.h"
+
+#include "engine/Body.h"
+#include "engine/CompositeActions.h"
+#include "engine/FadeActions.h"
+#include "engine/InstantActions.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/TurnActions.h"
+
+NetWidget* NetWidget::create(const reef::Vec2& position) {
+  NetWidget* const net = reef::spawn<NetWidget>();
+  net->setPosition(position);
+  return net->init() ? net : nullptr;
+}
+
+bool NetWidget::init() {
+  if (!reef::Control::init()) return false;
+  sprite = reef::Sprite::createWithFrameName("net_elementary_01.png");
+  if (!sprite) {
+    reef::logWarn("NetWidget", "no net frame net_elementary_01.png");
+    sprite = reef::Sprite::create();
+  }
+  reef::Body* const body = reef::Body::createBox(sprite->getContentSize());
+  body->setDynamic(true);
+  body->setGravityEnabled(false);
+  body->setCategoryBitmask(1);
+  body->setCollisionBitmask(1);
+  body->setContactTestBitmask(1);
+  setBody(body);
+  addChild(sprite);
+  runAction(reef::Sequence::create({
+      reef::ScaleTo::create(0.08f, 1.0f),
+      reef::ScaleTo::create(0.09f, 0.9f),
+      reef::ScaleTo::create(0.10f, 1.05f),
+      reef::DelayTime::create(0.13f),
+      reef::Spawn::create({reef::FadeOut::create(0.25f), reef::ScaleTo::create(0.2f, 0.1f)}),
+      reef::RemoveSelf::create(),
+  }));
+  return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The panel at the bottom left of the fishing screen: avatar, diamonds and gold. Every price
+// and payout on that screen passes through here, so the stored balance and the shown number
+// change together. Nothing here checks affordability; the callers do.
+#include "engine/Control.h"
+#include "engine/Label.h"
+
+class PlayerInfoWidget : public reef::Control {
+ public:
+  static PlayerInfoWidget* create();
+  bool init() override;
+
+  // Takes `amount` from the held gold (a negative amount credits it) and redraws.
+  void consumeGold(int amount);
+  void consumeDiamond(int amount);
+  // Redraws both numbers after the balances changed elsewhere (a purchase).
+  void updateInfo();
+
+  reef::Label* getGoldLabel() const { return goldLabel; }
+  reef::Label* getDiamondLabel() const { return diamondLabel; }
+
+  PlayerInfoWidget() = default;
+
+ private:
+  reef::Label* goldLabel = nullptr;     // children of the background
+  reef::Label* diamondLabel = nullptr;
+};
