@@ -1,0 +1,136 @@
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ContactWorld.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Layer.h"
+#include "engine/LayerSwitcher.h"
+#include "engine/Timers.h"
+
+namespace reef {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::get().reset();
+    Engine::get().setFrameSize(Size(1280, 800));
+    Engine::get().setDesignResolution(Size(1136, 640));
+  }
+  void TearDown() override { Engine::get().reset(); }
+};
+
+TEST_F(SceneTest, ScenesAndLayersCoverTheVisibleAreaFromTheBottomLeft) {
+  Scene* const scene = Scene::create();
+  Layer* const layer = Layer::create();
+  for (const Node* node : {static_cast<const Node*>(scene), static_cast<const Node*>(layer)}) {
+    EXPECT_EQ(node->getContentSize(), Size(1024, 640));
+    EXPECT_EQ(node->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(node->convertToWorldSpace(Vec2(0, 0)), Vec2(0, 0));
+  }
+}
+
+TEST_F(SceneTest, OnlyAPhysicsSceneHasAContactWorld) {
+  EXPECT_EQ(Scene::create()->getPhysicsWorld(), nullptr);
+  Scene* const physics = spawn<Scene>();
+  ASSERT_TRUE(physics->initWithPhysics());
+  ASSERT_NE(physics->getPhysicsWorld(), nullptr);
+  EXPECT_EQ(physics->getContentSize(), Size(1024, 640));
+
+  // Bodies of its nodes join its world while the scene runs.
+  Node* const fish = Node::create();
+  fish->setBody(Body::createBox(Size(10, 10)));
+  physics->addChild(fish);
+  Engine::get().runWithScene(physics);
+  EXPECT_EQ(physics->getPhysicsWorld()->bodyCount(), 1u);
+  fish->removeFromParent();
+  EXPECT_EQ(physics->getPhysicsWorld()->bodyCount(), 0u);
+}
+
+class LayerSwitcherTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene = Scene::create();
+    Engine::get().runWithScene(scene);
+    for (int i = 0; i < 3; ++i) {
+      Layer* const layer = Layer::create();
+      layer->setTag(i);
+      layers.push_back(layer);
+    }
+  }
+
+  Scene* scene = nullptr;
+  std::vector<Node*> layers;
+};
+
+TEST_F(LayerSwitcherTest, ShowsOneLayerAtATime) {
+  LayerSwitcher* const switcher = LayerSwitcher::create(layers);
+  ASSERT_NE(switcher, nullptr);
+  scene->addChild(switcher);
+  ASSERT_EQ(switcher->getLayerCount(), 3);
+  EXPECT_EQ(switcher->getCurrentIndex(), 0);
+  ASSERT_EQ(switcher->getChildren().size(), 1u);
+  EXPECT_EQ(switcher->getChildren()[0], layers[0]);
+
+  switcher->switchTo(2);
+  EXPECT_EQ(switcher->getCurrentLayer(), layers[2]);
+  EXPECT_EQ(switcher->getChildren().size(), 1u);
+  EXPECT_TRUE(layers[2]->isRunning());
+  EXPECT_FALSE(layers[0]->isRunning());
+
+  for (const int bad : {-1, 3}) switcher->switchTo(bad);
+  EXPECT_EQ(switcher->getCurrentIndex(), 2) << "an index out of range changes nothing";
+
+  FramePool::drain();
+  switcher->switchTo(0);
+  EXPECT_EQ(switcher->getCurrentLayer(), layers[0]) << "hidden layers are kept alive";
+}
+
+TEST_F(LayerSwitcherTest, HiddenLayersHearNoTouchesAndRunNoTimers) {
+  LayerSwitcher* const switcher = LayerSwitcher::create(layers);
+  scene->addChild(switcher);
+  std::vector<int> touched;
+  int ticks = 0;
+  for (Node* layer : layers) {
+    TouchListener* const listener = TouchListener::create();
+    listener->swallowTouches = true;
+    listener->onTouchBegan = [&touched, layer](Touch&) {
+      touched.push_back(layer->getTag());
+      return true;
+    };
+    Input::get().addTouchListener(listener, layer);
+  }
+  layers[1]->schedule("t", [&](float) { ++ticks; }, 0.0f);
+
+  Input::get().touchBegan(0, Vec2(5, 5));
+  Input::get().touchEnded(0, Vec2(5, 5));
+  Timers::get().tick(kDt);
+  switcher->switchTo(1);
+  Input::get().touchBegan(0, Vec2(5, 5));
+  Input::get().touchEnded(0, Vec2(5, 5));
+  Timers::get().tick(kDt);
+  EXPECT_EQ(touched, (std::vector<int>{0, 1}));
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(LayerSwitcherTest, MissingOrParentedLayersAreRefused) {
+  Node* const taken = Layer::create();
+  scene->addChild(taken);
+  LayerSwitcher* const switcher = LayerSwitcher::create({nullptr, taken, layers[1]});
+  ASSERT_NE(switcher, nullptr);
+  EXPECT_EQ(switcher->getLayerCount(), 1);
+  EXPECT_EQ(switcher->getCurrentLayer(), layers[1]);
+  EXPECT_EQ(taken->getParent(), scene);
+  EXPECT_EQ(LayerSwitcher::create({})->getCurrentLayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace reef
