@@ -31,6 +31,7 @@ struct Tile {
 struct Section {
   std::string title;
   int cell;  // the largest side a picture is shown at
+  bool wide = false;  // cells as tall as the screens (1136 x 640 pictures) instead of square
   std::vector<Tile> tiles;
 };
 
@@ -216,6 +217,66 @@ Tile assembled(const std::string& out) {
   return {"assembled: cannons 1, 5, 10; dialog 600x400; panels stretched", canvas.toImage()};
 }
 
+// First frame of a fish kind.
+RgbaImage fishFrame(const std::string& out, int kind) {
+  const std::string base = out + "/animation/fish_" + std::to_string(kind);
+  std::vector<Tile> t = sheetFrames(base + ".plist", base + ".png", true);
+  return t.empty() ? RgbaImage() : std::move(t.front().image);
+}
+
+// The lobby as it is laid out: room cards with fish 1017 onwards, the bars and their icons.
+// Game coordinates have y up; here y grows down, so y values are mirrored by hand.
+Tile lobby(const std::string& out) {
+  const double W = 1136, H = 640;
+  ArtCanvas canvas(static_cast<int>(W), static_cast<int>(H));
+  cairo_t* cr = canvas.cr();
+  drawAt(cr, picture(out, "images/ditu001.jpg"), W / 2, H / 2, 0.5, 0.5);
+  const RgbaImage cardBack = picture(out, "images/common/bg_08.png");
+  const RgbaImage frame = picture(out, "images/common/bg_13.png");
+  const RgbaImage glow = picture(out, "images/common/bg_12_guang.png");
+  for (int i = 0; i < 4 && cardBack.width > 0 && frame.width > 0; ++i) {
+    const double cx = (W - 960) / 2 + 120 + 240 * i, cy = H / 2;
+    const double left = cx - cardBack.width / 2.0, top = cy - cardBack.height / 2.0;
+    drawAt(cr, cardBack, cx, cy, 0.5, 0.5);
+    const double fx = left + cardBack.width / 2.0 - 85, fy = top + 20;
+    drawNineSlice(cr, frame, fx, fy, 170, 145);
+    drawAt(cr, glow, fx + 85, fy + 72.5, 0.5, 0.5);
+    const RgbaImage fish = fishFrame(out, 1017 + i);
+    if (fish.width == 0) continue;
+    const double scale = std::min(170 * 0.8 / fish.height, 145 * 0.8 / fish.width);
+    const PictureSurface pic(fish);
+    cairo_save(cr);
+    cairo_translate(cr, fx + 85, fy + 72.5);
+    cairo_rotate(cr, kTau / 4);  // the engine turns clockwise, as cairo does on a y-down canvas
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, pic.get(), -fish.width / 2.0, -fish.height / 2.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  const RgbaImage bottom = picture(out, "images/common/bottombg.png");
+  if (bottom.width > 0) {
+    const double bx = (W - 907) / 2, by = H - 89;
+    drawNineSlice(cr, bottom, bx, by, 907, 89);
+    const RgbaImage avatar = picture(out, "images/common/default_m0.png");
+    drawAt(cr, avatar, bx + avatar.width / 2.0 + 20, H - avatar.height / 2.0, 0.5, 0.5);
+    drawAt(cr, picture(out, "images/common/icon_wrap.png"), bx + avatar.width / 2.0 + 20, H - avatar.height / 2.0, 0.5, 0.5);
+    drawAt(cr, picture(out, "images/common/diamond.png"), bx + avatar.width + 30, H - 45, 0, 1, 0.4);
+    drawAt(cr, picture(out, "images/common/ico_common_sycee.png"), bx + avatar.width + 30, H - 10, 0, 1, 0.5);
+    const char* buttons[3] = {"images/icon/ico_store_normal.png", "images/icon/ico_activity_normal.png",
+                              "images/icon/ico_hall_rank.png"};
+    const RgbaImage store = picture(out, buttons[0]);
+    const double t = store.width;
+    const double xs[3] = {907 - t, 907 - 2 * t - 40, 907 - 3 * t - 40};
+    for (int i = 0; i < 3; ++i) drawAt(cr, picture(out, buttons[i]), bx + xs[i] - (i == 2 ? 40 : 0), by + 44.5, 0.5, 0.5);
+  }
+  const RgbaImage more = picture(out, "images/icon/more.png");
+  drawAt(cr, more, 30, 10, 0, 0);
+  drawAt(cr, picture(out, "images/icon/exchange2.png"), more.width + 60, 10, 0, 0, 0.85);
+  drawAt(cr, picture(out, "images/icon/audio_on.png"), W - 30, 10, 1, 0);
+  drawAt(cr, picture(out, "images/icon/help.png"), W - more.width - 60, 10, 1, 0);
+  return {"lobby: room cards with fish 1017-1020, bars and icons", canvas.toImage()};
+}
+
 bool generateReview(const assetgen::Context& ctx) {
   std::vector<Section> sections;
   Section fish{"Fish kinds (first swim frame)", 200, {}};
@@ -247,6 +308,8 @@ bool generateReview(const assetgen::Context& ctx) {
   }
   sections.push_back(std::move(frames));
   Section mock{"Assembled as the screens do", 1136, {}};
+  mock.wide = true;
+  mock.tiles.push_back(lobby(ctx.out));
   mock.tiles.push_back(assembled(ctx.out));
   sections.push_back(std::move(mock));
   Section fonts{"Font pages", 512, {}};
@@ -262,7 +325,8 @@ bool generateReview(const assetgen::Context& ctx) {
   for (const Section& s : sections) {
     const int perRow = std::max(1, (width - margin) / (s.cell + margin));
     const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
-    height += titleH + rows * (s.cell + labelH + margin);
+    const int cellH = s.wide ? s.cell * 640 / 1136 : s.cell;
+    height += titleH + rows * (cellH + labelH + margin);
   }
   ArtCanvas canvas(width, height);
   if (!canvas.ok()) return false;
@@ -278,36 +342,37 @@ bool generateReview(const assetgen::Context& ctx) {
     cairo_show_text(cr, s.title.c_str());
     y += titleH;
     const int perRow = std::max(1, (width - margin) / (s.cell + margin));
+    const int cellH = s.wide ? s.cell * 640 / 1136 : s.cell;
     for (size_t i = 0; i < s.tiles.size(); ++i) {
       const Tile& t = s.tiles[i];
       const int cx = margin + static_cast<int>(i % perRow) * (s.cell + margin);
-      const int cy = y + static_cast<int>(i / perRow) * (s.cell + labelH + margin);
-      drawChecker(cr, cx, cy, s.cell, s.cell);
+      const int cy = y + static_cast<int>(i / perRow) * (cellH + labelH + margin);
+      drawChecker(cr, cx, cy, s.cell, cellH);
       const double scale = std::min(1.0, std::min(static_cast<double>(s.cell) / t.image.width,
-                                                  static_cast<double>(s.cell) / t.image.height));
+                                                  static_cast<double>(cellH) / t.image.height));
       const PictureSurface pic(t.image);
       cairo_save(cr);
-      cairo_translate(cr, cx + (s.cell - t.image.width * scale) / 2, cy + (s.cell - t.image.height * scale) / 2);
+      cairo_translate(cr, cx + (s.cell - t.image.width * scale) / 2, cy + (cellH - t.image.height * scale) / 2);
       cairo_scale(cr, scale, scale);
       cairo_set_source_surface(cr, pic.get(), 0, 0);
       cairo_paint(cr);
       cairo_restore(cr);
       // Name on one line, size on the next, both clipped to the cell.
       cairo_save(cr);
-      cairo_rectangle(cr, cx, cy + s.cell, s.cell + margin - 4, labelH);
+      cairo_rectangle(cr, cx, cy + cellH, s.cell + margin - 4, labelH);
       cairo_clip(cr);
       useFace(cr, face, 12);
       cairo_set_source_rgb(cr, 0.9, 0.95, 1);
-      cairo_move_to(cr, cx, cy + s.cell + 14);
+      cairo_move_to(cr, cx, cy + cellH + 14);
       cairo_show_text(cr, t.label.c_str());
       cairo_set_source_rgb(cr, 0.6, 0.75, 0.9);
       const std::string size = std::to_string(t.image.width) + " x " + std::to_string(t.image.height);
-      cairo_move_to(cr, cx, cy + s.cell + 28);
+      cairo_move_to(cr, cx, cy + cellH + 28);
       cairo_show_text(cr, size.c_str());
       cairo_restore(cr);
     }
     const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
-    y += rows * (s.cell + labelH + margin);
+    y += rows * (cellH + labelH + margin);
   }
   return writePng(ctx.out + "/review/contact_sheet.png", canvas.toImage());
 }
