@@ -21,7 +21,8 @@ bool Scene::init() {
 }
 
 bool Scene::initWithPhysics() {
-  if (!init()) return false;
+  // Scene's own init, not the virtual one: a subclass's init() is what calls us.
+  if (!Scene::init()) return false;
   world_ = std::make_unique<ContactWorld>();
   return true;
 }

@@ -54,6 +54,27 @@ TEST_F(SceneTest, OnlyAPhysicsSceneHasAContactWorld) {
   EXPECT_EQ(physics->getPhysicsWorld()->bodyCount(), 0u);
 }
 
+TEST_F(SceneTest, APhysicsSceneDoesNotRunASubclassInitToo) {
+  // A screen sets itself up in init() or in initWithPhysics(), never both: doing both would
+  // register its listeners twice.
+  class Screen : public Scene {
+   public:
+    int setups = 0;
+    bool init() override {
+      ++setups;
+      return Scene::init();
+    }
+    bool initWithPhysics() override {
+      ++setups;
+      return Scene::initWithPhysics();
+    }
+  };
+  Screen* const screen = spawn<Screen>();
+  ASSERT_TRUE(screen->initWithPhysics());
+  EXPECT_EQ(screen->setups, 1);
+  EXPECT_NE(screen->getPhysicsWorld(), nullptr);
+}
+
 class LayerSwitcherTest : public SceneTest {
  protected:
   void SetUp() override {
