@@ -6,6 +6,7 @@
 #include "app/CommonGlobal.h"
 #include "app/FishApplication.h"
 #include "app/HostServices.h"
+#include "data/RoomListModel.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -15,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Store.h"
+#include "game/GameScene.h"
 #include "player/Player.h"
 
 namespace {
@@ -52,11 +54,27 @@ bool DesktopHost::prepare(const HostOptions& options, std::string& error) {
   return true;
 }
 
-void DesktopHost::launch() {
+void DesktopHost::launch(int64_t roomId) {
   app_ = std::make_unique<FishApplication>();
   reef::Engine& engine = reef::Engine::get();
   app_->initContextAttributes(engine.contextAttributes());
   app_->applicationDidFinishLaunching();
+  if (roomId >= 0) enterRoom(roomId);
+}
+
+void DesktopHost::enterRoom(int64_t roomId) {
+  for (const RoomModel& room : RoomListModel::getInstance()->room_model_list()) {
+    if (room.roomId != roomId) continue;
+    GameScene* const game = GameScene::create();
+    if (game == nullptr) {
+      reef::logError(kTag, "--room %lld: the fishing screen could not be built", static_cast<long long>(roomId));
+      return;
+    }
+    game->setRoomModel(room);
+    reef::Engine::get().replaceScene(game);
+    return;
+  }
+  reef::logError(kTag, "--room %lld: no such room; staying on the start screen", static_cast<long long>(roomId));
 }
 
 void DesktopHost::logSummary() const {

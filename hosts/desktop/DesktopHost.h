@@ -2,6 +2,7 @@
 // Wires the engine's platform services and the game together for one desktop run: asset
 // folder, save-data folder and store, seed, language, date, frame size, host services and
 // the launch. Owns what must outlive the run and takes it down in order.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,9 @@ class DesktopHost {
 
   // False with a one-line reason when the data folder cannot be used.
   bool prepare(const HostOptions& options, std::string& error);
-  // Runs the game's launch (design resolution, player, first screen).
-  void launch();
+  // Runs the game's launch (design resolution, player, first screen); with a room id,
+  // then enters that room's fishing screen the way the lobby does.
+  void launch(int64_t roomId = -1);
   // One log line: frames run, the screen and the balances.
   void logSummary() const;
   // Drops the scene graph while the engine still stands, then closes the store.
@@ -31,6 +33,8 @@ class DesktopHost {
   const DesktopServices& services() const { return services_; }
 
  private:
+  void enterRoom(int64_t roomId);
+
   DesktopServices services_;
   std::unique_ptr<FishApplication> app_;
   bool down_ = false;

@@ -12,7 +12,10 @@
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "fish/FishLogic.h"
+#include "game/GameScene.h"
 #include "player/Player.h"
+#include "ui/CommonScene.h"
 
 namespace {
 
@@ -168,6 +171,55 @@ void nodes(JsonWriter& out, const DumpContext&) {
   out.EndArray();
 }
 
+int countChildren(const reef::Node& parent, const char* type) {
+  int count = 0;
+  for (const reef::Node* child : parent.getChildren()) count += child->typeName() == type ? 1 : 0;
+  return count;
+}
+
+// The fishing screen; null on every other screen.
+void game(JsonWriter& out, const DumpContext&) {
+  GameScene* const scene = dynamic_cast<GameScene*>(reef::Engine::get().getRunningScene());
+  if (scene == nullptr) {
+    out.Null();
+    return;
+  }
+  out.StartObject();
+  out.Key("roomId");
+  out.Int(scene->getRoomModel()->roomId);
+  out.Key("rate");
+  out.Int(scene->getRoomModel()->rate);
+  out.Key("cannonLevel");
+  out.Int(scene->getCannonLevel());
+  out.Key("fish");
+  out.Uint64(scene->getFishMap().size());
+  out.Key("bullets");
+  out.Int(countChildren(*scene, "BulletWidget"));
+  out.Key("nets");
+  out.Int(countChildren(*scene, "NetWidget"));
+  out.Key("waveActive");
+  out.Bool(FishLogic::waveActive);
+  out.Key("groupTimer");
+  StateDump::number(out, scene->getFishLogic().getGroupTimer());
+  out.EndObject();
+}
+
+// The running screen's open windows, bottom to top.
+void stack(JsonWriter& out, const DumpContext&) {
+  out.StartArray();
+  if (const auto* const scene = dynamic_cast<const CommonScene*>(reef::Engine::get().getRunningScene())) {
+    for (const CommonScene::LayerEntry& entry : scene->getLayerStack()) {
+      out.StartObject();
+      out.Key("kind");
+      out.Int(entry.kind);
+      out.Key("window");
+      StateDump::text(out, entry.node->typeName());
+      out.EndObject();
+    }
+  }
+  out.EndArray();
+}
+
 struct SectionRow {
   const char* key;
   Section write;
@@ -181,6 +233,8 @@ const SectionRow kSections[] = {
     {"visible", visible},
     {"player", player},
     {"host", host},
+    {"game", game},
+    {"stack", stack},
     {"nodes", nodes},
 };
 
