@@ -106,7 +106,7 @@ void drawTail(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, Lt);
   addStop(g, 0, darker(color, 0.1));
   addStop(g, 0.7, color);
-  addStop(g, 1, lighter(color, 0.35));
+  addStop(g, 1, lighter(color, 0.2));
   cairo_set_source(cr, g);
   cairo_pattern_destroy(g);
   cairo_fill_preserve(cr);
@@ -515,6 +515,15 @@ void paintFish(cairo_t* cr, const ParamSet& p, double L, double t) {
     for (int side = -1; side <= 1; side += 2) {
       const Pt e = body.at(eu, side * p.num("eye.side", 0.75) * body.halfWidth(eu));
       drawEye(cr, e.x, e.y, r, look);
+      if (p.num("eye.brow", 0) != 0) {
+        // A frown over each eye: the hunters look the part.
+        cairo_new_path(cr);
+        cairo_move_to(cr, e.x - side * r * 1.3, e.y - r * 1.6);
+        cairo_line_to(cr, e.x + side * r * 1.1, e.y - r * 0.75);
+        cairo_set_line_width(cr, r * 0.7);
+        setSource(cr, look.outline);
+        cairo_stroke(cr);
+      }
     }
   }
   drawWhiskers(cr, p, body, look);

@@ -134,6 +134,24 @@ void drawFin(cairo_t* cr, const std::string& style, double len, double w, const 
     fillAndOutline(cr, lighter(look.accent, 0.3), lw * 0.8, look.outline);
     return;
   }
+  if (style == "sickle") {
+    // Stiff, pointed and swept back, without rays: shark fins.
+    cairo_move_to(cr, w * 0.55, 0);
+    cairo_curve_to(cr, w * 1.0, len * 0.4, w * 0.5, len * 0.8, -w * 0.35, len);
+    cairo_curve_to(cr, -w * 0.2, len * 0.65, -w * 0.45, len * 0.3, -w * 0.55, 0);
+    cairo_close_path(cr);
+    finGradient(cr, len, color);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, lw);
+    setSource(cr, look.outline);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w * 0.3, len * 0.05);
+    cairo_curve_to(cr, w * 0.6, len * 0.4, w * 0.2, len * 0.75, -w * 0.2, len * 0.9);
+    cairo_set_line_width(cr, std::max(0.8, lw * 0.8));
+    setSource(cr, withAlpha(lighter(color, 0.6), 0.7));
+    cairo_stroke(cr);
+    return;
+  }
   if (style == "wing") {
     // Broad sail-like fin (flying fish, dragon frills).
     cairo_move_to(cr, w * 0.3, 0);

@@ -240,38 +240,40 @@ void snowflake(cairo_t* cr, double s, const GlyphLook& g) {
   inked(cr, g.accent, g);
 }
 
-void horn(cairo_t* cr, double s, const GlyphLook& g) {
-  // A conch-shell horn with sound rings: it calls the shoal.
+void littleFish(cairo_t* cr, double x, double y, double s, const Rgba& body, const GlyphLook& g) {
   cairo_new_path(cr);
-  cairo_move_to(cr, -s * 0.7, s * 0.15);
-  cairo_curve_to(cr, -s * 0.5, -s * 0.05, s * 0.0, -s * 0.55, s * 0.35, -s * 0.6);
-  cairo_curve_to(cr, s * 0.5, -s * 0.2, s * 0.5, s * 0.25, s * 0.35, s * 0.5);
-  cairo_curve_to(cr, s * 0.0, s * 0.35, -s * 0.5, s * 0.35, -s * 0.7, s * 0.15);
+  cairo_move_to(cr, x + s * 0.5, y);
+  cairo_curve_to(cr, x + s * 0.3, y - s * 0.38, x - s * 0.25, y - s * 0.36, x - s * 0.4, y);
+  cairo_line_to(cr, x - s * 0.72, y - s * 0.26);
+  cairo_line_to(cr, x - s * 0.66, y);
+  cairo_line_to(cr, x - s * 0.72, y + s * 0.26);
+  cairo_line_to(cr, x - s * 0.4, y);
+  cairo_curve_to(cr, x - s * 0.25, y + s * 0.36, x + s * 0.3, y + s * 0.38, x + s * 0.5, y);
   cairo_close_path(cr);
-  cairo_pattern_t* pg = cairo_pattern_create_linear(-s * 0.7, 0, s * 0.5, 0);
-  addStop(pg, 0, {1, 0.85, 0.75, 1});
-  addStop(pg, 1, {1, 0.55, 0.45, 1});
-  cairo_set_line_width(cr, g.lw * 2);
-  setSource(cr, g.line);
-  cairo_stroke_preserve(cr);
-  cairo_set_source(cr, pg);
-  cairo_fill(cr);
-  cairo_pattern_destroy(pg);
-  ellipsePath(cr, s * 0.38, -s * 0.05, s * 0.12, s * 0.5);
-  inked(cr, {0.95, 0.4, 0.45, 1}, g);
+  inked(cr, body, g);
   cairo_new_path(cr);
+  cairo_rectangle(cr, x - s * 0.05, y - s * 0.3, s * 0.1, s * 0.6);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_fill(cr);
+  cairo_arc(cr, x + s * 0.27, y - s * 0.06, s * 0.07, 0, kTau);
+  setSource(cr, g.line);
+  cairo_fill(cr);
+}
+
+void shoal(cairo_t* cr, double s, const GlyphLook& g) {
+  // A shoal rushing in: the call brings a whole wave of fish.
   for (int i = 0; i < 3; ++i) {
-    cairo_move_to(cr, -s * 0.4 + i * s * 0.22, s * 0.0 - i * s * 0.12);
-    cairo_line_to(cr, -s * 0.35 + i * s * 0.22, s * 0.28 - i * s * 0.02);
-  }
-  cairo_set_line_width(cr, s * 0.05);
-  setSource(cr, withAlpha(g.line, 0.6));
-  cairo_stroke(cr);
-  for (int i = 0; i < 2; ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, s * 0.4, -s * 0.05, s * (0.55 + 0.22 * i), -0.7, 0.7);
-    inkedLine(cr, s * 0.07, g.accent, g);
+    const double y = (-0.45 + i * 0.45) * s;
+    cairo_move_to(cr, -s * 0.95, y);
+    cairo_line_to(cr, -s * 0.62, y);
+    cairo_set_line_width(cr, s * 0.07);
+    setSource(cr, withAlpha(g.accent, 0.8));
+    cairo_stroke(cr);
   }
+  littleFish(cr, s * 0.05, -s * 0.45, s * 0.55, {1, 0.6, 0.2, 1}, g);
+  littleFish(cr, s * 0.05, s * 0.45, s * 0.55, {1, 0.6, 0.2, 1}, g);
+  littleFish(cr, s * 0.3, 0, s * 0.7, {1, 0.82, 0.25, 1}, g);
 }
 
 void cross(cairo_t* cr, double s, const GlyphLook& g) {
@@ -316,7 +318,7 @@ void drawGlyph(cairo_t* cr, const std::string& glyph, double s, const GlyphLook&
   else if (glyph == "trophy") trophy(cr, s, g);
   else if (glyph == "bomb") bomb(cr, s, g);
   else if (glyph == "snowflake") snowflake(cr, s, g);
-  else if (glyph == "horn") horn(cr, s, g);
+  else if (glyph == "shoal") shoal(cr, s, g);
   else if (glyph == "close") cross(cr, s, g);
   else if (glyph == "plus") plusMinus(cr, s, g, true);
   else if (glyph == "minus") plusMinus(cr, s, g, false);
