@@ -45,8 +45,20 @@ Rgba withAlpha(const Rgba& c, double a) { return {c.r, c.g, c.b, clamp01(a)}; }
 
 void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-void addStop(cairo_pattern_t* p, double offset, const Rgba& c) {
-  cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
+void addStop(const Pattern& p, double offset, const Rgba& c) {
+  cairo_pattern_add_color_stop_rgba(p.get(), offset, c.r, c.g, c.b, c.a);
 }
+
+void setSource(cairo_t* cr, const Pattern& p) { cairo_set_source(cr, p.get()); }
+
+Pattern linearPattern(double x0, double y0, double x1, double y1) {
+  return Pattern(cairo_pattern_create_linear(x0, y0, x1, y1));
+}
+
+Pattern radialPattern(double cx0, double cy0, double r0, double cx1, double cy1, double r1) {
+  return Pattern(cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1));
+}
+
+Pattern meshPattern() { return Pattern(cairo_pattern_create_mesh()); }
 
 }  // namespace art

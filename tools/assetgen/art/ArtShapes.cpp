@@ -36,35 +36,32 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
 }
 
 void verticalGradient(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  const Pattern g = linearPattern(0, y0, 0, y1);
   addStop(g, 0, top);
   addStop(g, 1, bottom);
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
 }
 
 void softDot(cairo_t* cr, double cx, double cy, double r, const Rgba& c) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  const Pattern g = radialPattern(cx, cy, 0, cx, cy, r);
   addStop(g, 0, c);
   addStop(g, 0.45, withAlpha(c, c.a * 0.45));
   addStop(g, 1, withAlpha(c, 0));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, kTau);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void glossBand(cairo_t* cr, double x, double y, double w, double h, double r, double strength) {
   cairo_save(cr);
   cairo_new_path(cr);
   roundRectPath(cr, x, y, w, h * 0.5, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+  const Pattern g = linearPattern(0, y, 0, y + h * 0.5);
   addStop(g, 0, {1, 1, 1, 0.55 * strength});
   addStop(g, 1, {1, 1, 1, 0.06 * strength});
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 

@@ -11,14 +11,13 @@ namespace {
 
 // Metal across a shape from x0 to x1: dark edges, a bright streak left of the middle.
 void metal(cairo_t* cr, double x0, double x1, const Rgba& c) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
+  const Pattern g = linearPattern(x0, 0, x1, 0);
   addStop(g, 0, darker(c, 0.45));
   addStop(g, 0.28, lighter(c, 0.55));
   addStop(g, 0.42, lighter(c, 0.2));
   addStop(g, 0.75, c);
   addStop(g, 1, darker(c, 0.5));
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
 }
 
 void stroked(cairo_t* cr, const Rgba& line, double lw) {
@@ -121,14 +120,13 @@ void paintBarrel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   // Breech hub with a gem.
   cairo_new_path(cr);
   cairo_arc(cr, cx, breechY, breechR, 0, kTau);
-  cairo_pattern_t* bg = cairo_pattern_create_radial(cx - breechR * 0.35, breechY - breechR * 0.35, breechR * 0.1, cx,
+  const Pattern bg = radialPattern(cx - breechR * 0.35, breechY - breechR * 0.35, breechR * 0.1, cx,
                                                     breechY, breechR);
   addStop(bg, 0, lighter(body, 0.6));
   addStop(bg, 0.6, body);
   addStop(bg, 1, darker(body, 0.45));
-  cairo_set_source(cr, bg);
+  setSource(cr, bg);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(bg);
   stroked(cr, line, lw);
   cairo_new_path(cr);
   cairo_arc(cr, cx, breechY, breechR * 0.72, 0, kTau);
@@ -139,13 +137,12 @@ void paintBarrel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_new_path(cr);
   if (p.num("star", 0) != 0) starPath(cr, cx, breechY, gr * 1.3, gr * 0.6, 5, 0);
   else cairo_arc(cr, cx, breechY, gr, 0, kTau);
-  cairo_pattern_t* gg = cairo_pattern_create_radial(cx - gr * 0.3, breechY - gr * 0.3, 0, cx, breechY, gr * 1.3);
+  const Pattern gg = radialPattern(cx - gr * 0.3, breechY - gr * 0.3, 0, cx, breechY, gr * 1.3);
   addStop(gg, 0, lighter(gem, 0.75));
   addStop(gg, 0.5, gem);
   addStop(gg, 1, darker(gem, 0.4));
-  cairo_set_source(cr, gg);
+  setSource(cr, gg);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gg);
   stroked(cr, line, lw * 0.7);
 }
 
@@ -196,12 +193,11 @@ void paintCannonBase(cairo_t* cr, const ParamSet& p, double w, double h, double)
     if (layer == 0) {
       verticalGradient(cr, pivotY - rr, h, lighter(trim, 0.45), darker(trim, 0.35));
     } else {
-      cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, pivotY - r * 0.2, 2, cx, pivotY + 4, r);
+      const Pattern g = radialPattern(cx - r * 0.3, pivotY - r * 0.2, 2, cx, pivotY + 4, r);
       addStop(g, 0, lighter(body, 0.45));
       addStop(g, 0.7, body);
       addStop(g, 1, darker(body, 0.5));
-      cairo_set_source(cr, g);
-      cairo_pattern_destroy(g);
+      setSource(cr, g);
     }
     cairo_fill_preserve(cr);
     stroked(cr, line, lw);
@@ -281,13 +277,12 @@ void paintBullet(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_line_to(cr, cx - bw * 0.85, tail);
   cairo_curve_to(cr, cx - bw, tail - h * 0.25, cx - bw * 1.1, nose, cx, nose - h * 0.1);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - bw, 0, cx + bw, 0);
+  const Pattern g = linearPattern(cx - bw, 0, cx + bw, 0);
   addStop(g, 0, darker(c, 0.3));
   addStop(g, 0.35, lighter(c, 0.75));
   addStop(g, 1, darker(c, 0.25));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   stroked(cr, line, 1.2);
   cairo_new_path(cr);
   cairo_rectangle(cr, cx - bw * 0.9, tail - h * 0.22, bw * 1.8, h * 0.06);

@@ -42,13 +42,12 @@ void paintFrost(cairo_t* cr, const ParamSet& p, double w, double h, double) {
     double x0, y0, x1, y1;
   } sides[] = {{0, 0, 0, edge}, {0, h, 0, h - edge}, {0, 0, edge, 0}, {w, 0, w - edge, 0}};
   for (const auto& s : sides) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(s.x0, s.y0, s.x1, s.y1);
+    const Pattern g = linearPattern(s.x0, s.y0, s.x1, s.y1);
     addStop(g, 0, withAlpha(ice, 0.75));
     addStop(g, 0.4, withAlpha(darker(ice, 0.3), 0.35));
     addStop(g, 1, withAlpha(ice, 0));
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
   }
   // Ice shards growing inwards from the border.
   ArtRandom rnd(static_cast<uint32_t>(p.whole("seed", 11)));
@@ -68,12 +67,11 @@ void paintFrost(cairo_t* cr, const ParamSet& p, double w, double h, double) {
     cairo_line_to(cr, x + dx * len + dy * lean * len, y + dy * len + dx * lean * len);
     cairo_line_to(cr, x + dy * half, y + dx * half);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + dx * len, y + dy * len);
+    const Pattern g = linearPattern(x, y, x + dx * len, y + dy * len);
     addStop(g, 0, {1, 1, 1, 0.85});
     addStop(g, 1, withAlpha(ice, 0.05));
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   }
   // A few flakes in the corners.
   const double corners[][2] = {{0.08, 0.14}, {0.92, 0.14}, {0.08, 0.86}, {0.92, 0.86}};
@@ -98,12 +96,11 @@ void paintSnowBadge(cairo_t* cr, const ParamSet& p, double w, double h, double) 
   setSource(cr, line);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r * 0.68, 0, kTau);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 0.7);
+  const Pattern g = radialPattern(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 0.7);
   addStop(g, 0, lighter(deep, 0.45));
   addStop(g, 1, deep);
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   snowflakeLines(cr, cx, cy, r * 0.55, r * 0.11, line);
   snowflakeLines(cr, cx, cy, r * 0.55, r * 0.06, {1, 1, 1, 1});
   cairo_arc(cr, cx, cy, r * 0.1, 0, kTau);
@@ -129,12 +126,11 @@ void paintCountdownRing(cairo_t* cr, const ParamSet& p, double w, double h, doub
   cairo_set_source_rgba(cr, 0.05, 0.15, 0.4, 0.8);
   cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, band);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+  const Pattern g = linearPattern(0, cy - r, 0, cy + r);
   addStop(g, 0, {1, 1, 1, 1});
   addStop(g, 1, c);
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_stroke(cr);
-  cairo_pattern_destroy(g);
   // Tick marks, one per second of the freeze.
   const int ticks = p.whole("ticks", 8);
   for (int i = 0; i < ticks; ++i) {

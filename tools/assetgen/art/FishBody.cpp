@@ -101,11 +101,11 @@ void FishBody::bandPath(cairo_t* cr, double u0, double u1, double v0, double v1)
 void FishBody::meshFill(cairo_t* cr, const Rgba& edge, const Rgba& mid, const Rgba& centre) const {
   static const double across[5] = {-1.08, -0.5, 0.0, 0.5, 1.08};
   const Rgba* colors[5] = {&edge, &mid, &centre, &mid, &edge};
-  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  const Pattern mesh = meshPattern();
   const int steps = 28;
   auto corner = [&](int patchCorner, int col) {
     const Rgba& c = *colors[col];
-    cairo_mesh_pattern_set_corner_color_rgba(mesh, patchCorner, c.r, c.g, c.b, c.a);
+    cairo_mesh_pattern_set_corner_color_rgba(mesh.get(), patchCorner, c.r, c.g, c.b, c.a);
   };
   for (int i = 0; i < steps; ++i) {
     const double ua = tailStart_ * i / steps - (i == 0 ? 0.02 : 0);
@@ -115,21 +115,20 @@ void FishBody::meshFill(cairo_t* cr, const Rgba& edge, const Rgba& mid, const Rg
     for (int c = 0; c < 4; ++c) {
       const Pt p0 = at(ua, across[c] * ha), p1 = at(ua, across[c + 1] * ha);
       const Pt p2 = at(ub, across[c + 1] * hb), p3 = at(ub, across[c] * hb);
-      cairo_mesh_pattern_begin_patch(mesh);
-      cairo_mesh_pattern_move_to(mesh, p0.x, p0.y);
-      cairo_mesh_pattern_line_to(mesh, p1.x, p1.y);
-      cairo_mesh_pattern_line_to(mesh, p2.x, p2.y);
-      cairo_mesh_pattern_line_to(mesh, p3.x, p3.y);
+      cairo_mesh_pattern_begin_patch(mesh.get());
+      cairo_mesh_pattern_move_to(mesh.get(), p0.x, p0.y);
+      cairo_mesh_pattern_line_to(mesh.get(), p1.x, p1.y);
+      cairo_mesh_pattern_line_to(mesh.get(), p2.x, p2.y);
+      cairo_mesh_pattern_line_to(mesh.get(), p3.x, p3.y);
       corner(0, c);
       corner(1, c + 1);
       corner(2, c + 1);
       corner(3, c);
-      cairo_mesh_pattern_end_patch(mesh);
+      cairo_mesh_pattern_end_patch(mesh.get());
     }
   }
-  cairo_set_source(cr, mesh);
+  setSource(cr, mesh);
   cairo_paint(cr);
-  cairo_pattern_destroy(mesh);
 }
 
 }  // namespace art

@@ -26,14 +26,13 @@ void drawGlow(cairo_t* cr, const ParamSet& p, double L, double t) {
   const double r = p.num("glow.size", 0.6) * L * pulse;
   cairo_save(cr);
   cairo_scale(cr, p.num("glow.aspect", 0.55), 1);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+  const Pattern g = radialPattern(0, 0, 0, 0, 0, r);
   addStop(g, 0, withAlpha(c, 0.55 * c.a));
   addStop(g, 0.5, withAlpha(c, 0.2 * c.a));
   addStop(g, 1, withAlpha(c, 0));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_arc(cr, 0, 0, r, 0, kTwoPi);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 
@@ -103,12 +102,11 @@ void drawTail(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   withFrame(cr, body.frame(ts - 0.01, 0, beat, false));
   tailPath(cr, style, Lt, pw, p.num("tail.spread", 0.6), p.num("tail.notch", 0.45));
   const Rgba color = p.color("tail.color", look.fin);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, Lt);
+  const Pattern g = linearPattern(0, 0, 0, Lt);
   addStop(g, 0, darker(color, 0.1));
   addStop(g, 0.7, color);
   addStop(g, 1, lighter(color, 0.2));
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -127,12 +125,11 @@ void drawTail(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   if (p.has("tail.tip")) {  // bright trailing edge
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    cairo_pattern_t* edge = cairo_pattern_create_linear(0, Lt * 0.55, 0, Lt);
+    const Pattern edge = linearPattern(0, Lt * 0.55, 0, Lt);
     addStop(edge, 0, withAlpha(p.color("tail.tip", look.accent), 0));
     addStop(edge, 1, p.color("tail.tip", look.accent));
-    cairo_set_source(cr, edge);
+    setSource(cr, edge);
     cairo_paint(cr);
-    cairo_pattern_destroy(edge);
     cairo_restore(cr);
   }
   cairo_set_line_width(cr, look.line * 0.85);
@@ -310,11 +307,10 @@ void drawDorsal(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
   }
   cairo_close_path(cr);
   const Pt a = body.at(from, 0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(a.x, a.y, tip.x, tip.y);
+  const Pattern g = linearPattern(a.x, a.y, tip.x, tip.y);
   addStop(g, 0, darker(color, 0.15));
   addStop(g, 1, lighter(color, 0.3));
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, look.line * 0.7);
   setSource(cr, look.outline);
@@ -364,13 +360,12 @@ void drawBill(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   cairo_curve_to(cr, -w * 0.8, len * 0.5, -w * 0.2, len * 0.9, 0, len);
   cairo_curve_to(cr, w * 0.2, len * 0.9, w * 0.8, len * 0.5, w, 0);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-w, 0, w, 0);
+  const Pattern g = linearPattern(-w, 0, w, 0);
   const Rgba c = p.color("bill.color", look.back);
   addStop(g, 0, darker(c, 0.2));
   addStop(g, 0.4, lighter(c, 0.4));
   addStop(g, 1, darker(c, 0.3));
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, look.line * 0.8);
   setSource(cr, look.outline);
@@ -392,11 +387,10 @@ bool drawHammer(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
   cairo_curve_to(cr, -span * 0.2, depth * 0.9, -span * 0.5, depth * 0.5, -span * 0.8, depth * 0.6);
   cairo_curve_to(cr, -span * 0.95, depth * 0.65, -span * 1.08, depth * 0.3, -span, -depth * 0.2);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -depth, 0, depth);
+  const Pattern g = linearPattern(0, -depth, 0, depth);
   addStop(g, 0, look.back);
   addStop(g, 1, look.side);
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, look.line);
   setSource(cr, look.outline);
@@ -467,14 +461,13 @@ void drawLure(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   cairo_stroke(cr);
   const Rgba glow = p.color("lure.color", {1, 1, 0.6, 1});
   const double r = len * 0.16;
-  cairo_pattern_t* g = cairo_pattern_create_radial(sway * 0.5, len, 0, sway * 0.5, len, r * 3);
+  const Pattern g = radialPattern(sway * 0.5, len, 0, sway * 0.5, len, r * 3);
   addStop(g, 0, withAlpha(glow, 0.9));
   addStop(g, 0.3, withAlpha(glow, 0.45));
   addStop(g, 1, withAlpha(glow, 0));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_arc(cr, sway * 0.5, len, r * 3, 0, kTwoPi);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_arc(cr, sway * 0.5, len, r, 0, kTwoPi);
   fillAndOutline(cr, lighter(glow, 0.6), look.line * 0.6, darker(glow, 0.4));
   cairo_restore(cr);

@@ -30,12 +30,11 @@ void fillAndOutline(cairo_t* cr, const Rgba& fill, double lineWidth, const Rgba&
 namespace {
 
 void finGradient(cairo_t* cr, double len, const Rgba& color) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, len);
+  const Pattern g = linearPattern(0, 0, 0, len);
   addStop(g, 0, darker(color, 0.12));
   addStop(g, 0.6, color);
   addStop(g, 1, withAlpha(lighter(color, 0.35), color.a * 0.85));
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
+  setSource(cr, g);
 }
 
 void rays(cairo_t* cr, double len, double width, int n, const Rgba& color, double line) {
@@ -178,12 +177,11 @@ void drawEye(cairo_t* cr, double x, double y, double r, const FishLook& look) {
   cairo_arc(cr, x, y, r, 0, 2 * kPi);
   fillAndOutline(cr, {1, 1, 1, 1}, std::max(0.8, look.line * 0.7), look.outline);
   cairo_arc(cr, x, y - r * 0.18, r * 0.68, 0, 2 * kPi);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y - r * 0.3, r * 0.1, x, y - r * 0.18, r * 0.68);
+  const Pattern g = radialPattern(x, y - r * 0.3, r * 0.1, x, y - r * 0.18, r * 0.68);
   addStop(g, 0, lighter(look.eye, 0.3));
   addStop(g, 1, darker(look.eye, 0.3));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_arc(cr, x, y - r * 0.22, r * 0.4, 0, 2 * kPi);
   cairo_set_source_rgb(cr, 0.05, 0.05, 0.1);
   cairo_fill(cr);

@@ -18,13 +18,12 @@ void paintJelly(cairo_t* cr, const ParamSet& p, double L, double t) {
 
   // Glow behind everything.
   const Rgba glow = p.color("glow.color", lighter(look.body, 0.4));
-  cairo_pattern_t* gg = cairo_pattern_create_radial(0, rimY - ry * 0.3, 0, 0, rimY - ry * 0.3, R * 1.6);
+  const Pattern gg = radialPattern(0, rimY - ry * 0.3, 0, 0, rimY - ry * 0.3, R * 1.6);
   addStop(gg, 0, withAlpha(glow, 0.45));
   addStop(gg, 1, withAlpha(glow, 0));
-  cairo_set_source(cr, gg);
+  setSource(cr, gg);
   cairo_arc(cr, 0, rimY - ry * 0.3, R * 1.6, 0, 2 * kPi);
   cairo_fill(cr);
-  cairo_pattern_destroy(gg);
 
   // Tentacles from the rim.
   const int n = p.whole("tentacles", 9);
@@ -76,13 +75,12 @@ void paintJelly(cairo_t* cr, const ParamSet& p, double L, double t) {
   cairo_close_path(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  cairo_pattern_t* bg = cairo_pattern_create_radial(-rx * 0.2, rimY - ry * 0.8, R * 0.05, 0, rimY - ry * 0.4, R * 1.2);
+  const Pattern bg = radialPattern(-rx * 0.2, rimY - ry * 0.8, R * 0.05, 0, rimY - ry * 0.4, R * 1.2);
   addStop(bg, 0, withAlpha(lighter(look.body, 0.5), 0.95));
   addStop(bg, 0.6, withAlpha(look.body, 0.8));
   addStop(bg, 1, withAlpha(look.side, 0.75));
-  cairo_set_source(cr, bg);
+  setSource(cr, bg);
   cairo_fill(cr);
-  cairo_pattern_destroy(bg);
   // Radial canals and the four-leaf gonads seen through the bell.
   for (int i = 0; i < 4; ++i) {
     const double a = kPi * (0.2 + 0.2 * i);

@@ -91,13 +91,12 @@ void paintRay(cairo_t* cr, const ParamSet& p, double L, double t) {
   discPath(cr, D, S, front, flap, lift);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, -D * 0.05, D * 0.05, 0, 0, S * 1.05);
+  const Pattern g = radialPattern(0, -D * 0.05, D * 0.05, 0, 0, S * 1.05);
   addStop(g, 0, look.back);
   addStop(g, 0.55, look.body);
   addStop(g, 1, look.side);
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Pale shoulder patches (devil rays) or spots (stingrays).
   if (p.has("ray.shoulder")) {
     for (int side = -1; side <= 1; side += 2) {

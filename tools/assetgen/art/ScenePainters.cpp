@@ -54,14 +54,13 @@ void sand(cairo_t* cr, ArtRandom& rnd, const ParamSet& p, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1.6, 1);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+    const Pattern g = radialPattern(0, 0, 0, 0, 0, r);
     addStop(g, 0, withAlpha(c, 0.5));
     addStop(g, 0.6, withAlpha(c, 0.25));
     addStop(g, 1, withAlpha(c, 0));
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_arc(cr, 0, 0, r, 0, kTau);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_restore(cr);
   }
   // Ripple marks.
@@ -116,12 +115,11 @@ void rays(cairo_t* cr, ArtRandom& rnd, const ParamSet& p, double w, double h) {
     cairo_line_to(cr, x + width * 2.2 + slant, h);
     cairo_line_to(cr, x + slant, h);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    const Pattern g = linearPattern(0, 0, 0, h);
     addStop(g, 0, {1, 1, 0.95, p.num("rayAlpha", 0.14)});
     addStop(g, 1, {1, 1, 0.95, 0});
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   }
 }
 
@@ -131,13 +129,12 @@ void rock(cairo_t* cr, ArtRandom& rnd, const Rgba& c, double x, double y, double
   cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.3);
   cairo_fill(cr);
   blobPath(cr, rnd, x, y, r, 9, 0.2);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r * 1.1);
+  const Pattern g = radialPattern(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r * 1.1);
   addStop(g, 0, lighter(c, 0.35));
   addStop(g, 0.6, c);
   addStop(g, 1, darker(c, 0.45));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_width(cr, 3);
   setSource(cr, darker(c, 0.6));
   cairo_stroke(cr);
@@ -310,12 +307,11 @@ void paintSeabed(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   rays(cr, rnd, p, w, h);
   bubbles(cr, rnd, p, w, h);
   // Vignette: the corners sink into deep water.
-  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.65);
+  const Pattern v = radialPattern(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.65);
   addStop(v, 0, {0, 0, 0, 0});
   addStop(v, 1, withAlpha(darker(bottom, 0.6), p.num("vignette", 0.45)));
-  cairo_set_source(cr, v);
+  setSource(cr, v);
   cairo_paint(cr);
-  cairo_pattern_destroy(v);
 }
 
 }  // namespace

@@ -65,12 +65,11 @@ void paintSquid(cairo_t* cr, const ParamSet& p, double L, double t) {
   cairo_line_to(cr, -mw * 0.6, top + finL);
   cairo_curve_to(cr, -mw * 0.5 - finW, top + finL * 0.7, -mw * 0.5 - finW, top + finL * 0.35, 0, top + L * 0.01);
   cairo_close_path(cr);
-  cairo_pattern_t* fg = cairo_pattern_create_linear(-mw - finW, 0, mw + finW, 0);
+  const Pattern fg = linearPattern(-mw - finW, 0, mw + finW, 0);
   addStop(fg, 0, lighter(look.fin, 0.3));
   addStop(fg, 0.5, look.fin);
   addStop(fg, 1, lighter(look.fin, 0.3));
-  cairo_set_source(cr, fg);
-  cairo_pattern_destroy(fg);
+  setSource(cr, fg);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, look.line);
   setSource(cr, look.outline);
@@ -85,15 +84,14 @@ void paintSquid(cairo_t* cr, const ParamSet& p, double L, double t) {
   cairo_close_path(cr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  cairo_pattern_t* mg = cairo_pattern_create_linear(-mw, 0, mw, 0);
+  const Pattern mg = linearPattern(-mw, 0, mw, 0);
   addStop(mg, 0, look.side);
   addStop(mg, 0.3, look.body);
   addStop(mg, 0.5, look.back);
   addStop(mg, 0.7, look.body);
   addStop(mg, 1, look.side);
-  cairo_set_source(cr, mg);
+  setSource(cr, mg);
   cairo_fill(cr);
-  cairo_pattern_destroy(mg);
   ArtRandom rnd(static_cast<uint32_t>(p.whole("kind", 0)));
   for (int i = 0; i < p.whole("spots.count", 16); ++i) {
     cairo_new_path(cr);

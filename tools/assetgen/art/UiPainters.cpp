@@ -23,12 +23,11 @@ void cornerOrnament(cairo_t* cr, const std::string& style, double x, double y, d
     cairo_curve_to(cr, s * 0.0, s * 0.2, s * 0.4, s * 0.0, s * 0.62, s * 0.12);
     cairo_curve_to(cr, s * 0.75, s * 0.35, s * 0.55, s * 0.55, s * 0.12, s * 0.62);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(s * 0.2, s * 0.2, 0, s * 0.3, s * 0.3, s * 0.6);
+    const Pattern g = radialPattern(s * 0.2, s * 0.2, 0, s * 0.3, s * 0.3, s * 0.6);
     addStop(g, 0, lighter(color, 0.6));
     addStop(g, 1, color);
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     cairo_set_line_width(cr, std::max(1.0, s * 0.05));
     setSource(cr, line);
     cairo_stroke(cr);
@@ -41,24 +40,22 @@ void cornerOrnament(cairo_t* cr, const std::string& style, double x, double y, d
     cairo_stroke(cr);
   } else if (style == "pearl") {
     cairo_arc(cr, s * 0.3, s * 0.3, s * 0.2, 0, kTau);
-    cairo_pattern_t* g = cairo_pattern_create_radial(s * 0.24, s * 0.22, 0, s * 0.3, s * 0.3, s * 0.22);
+    const Pattern g = radialPattern(s * 0.24, s * 0.22, 0, s * 0.3, s * 0.3, s * 0.22);
     addStop(g, 0, {1, 1, 1, 1});
     addStop(g, 0.5, lighter(color, 0.5));
     addStop(g, 1, color);
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     cairo_set_line_width(cr, std::max(1.0, s * 0.05));
     setSource(cr, line);
     cairo_stroke(cr);
   } else if (style == "rivet") {
     cairo_arc(cr, s * 0.28, s * 0.28, s * 0.13, 0, kTau);
-    cairo_pattern_t* g = cairo_pattern_create_radial(s * 0.24, s * 0.24, 0, s * 0.28, s * 0.28, s * 0.14);
+    const Pattern g = radialPattern(s * 0.24, s * 0.24, 0, s * 0.28, s * 0.28, s * 0.14);
     addStop(g, 0, lighter(color, 0.7));
     addStop(g, 1, darker(color, 0.2));
-    cairo_set_source(cr, g);
+    setSource(cr, g);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     cairo_set_line_width(cr, std::max(0.8, s * 0.04));
     setSource(cr, line);
     cairo_stroke(cr);
@@ -155,13 +152,12 @@ void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_fill(cr);
   // Soft light band through the middle of the bar.
   cairo_rectangle(cr, tw, h * 0.25, w - 2 * tw, h * 0.2);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.25, 0, h * 0.45);
+  const Pattern g = linearPattern(0, h * 0.25, 0, h * 0.45);
   addStop(g, 0, {1, 1, 1, 0});
   addStop(g, 0.5, {1, 1, 1, 0.12});
   addStop(g, 1, {1, 1, 1, 0});
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
   // End caps: pearls at both ends of the trim.
   const double cy = top ? h - tw - r * 0.2 : tw + r * 0.2;
@@ -292,12 +288,11 @@ void paintCard(cairo_t* cr, const ParamSet& p, double w, double h, double) {
     cairo_line_to(cr, x - w * 0.1, h);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 10, 0, h);
+  const Pattern g = linearPattern(0, 10, 0, h);
   addStop(g, 0, {1, 1, 1, 0.16});
   addStop(g, 1, {1, 1, 1, 0});
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   ArtRandom rnd(static_cast<uint32_t>(p.whole("seed", 3)));
   for (int i = 0; i < 14; ++i) {
     const double x = rnd.unit() < 0.5 ? rnd.range(16, w * 0.2) : rnd.range(w * 0.8, w - 16);
@@ -335,12 +330,11 @@ void paintGlow(cairo_t* cr, const ParamSet& p, double w, double h, double) {
     cairo_arc(cr, 0, 0, r * 0.98, a - 0.09, a + 0.09);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* rg = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+  const Pattern rg = radialPattern(0, 0, 0, 0, 0, r);
   addStop(rg, 0, withAlpha(c, 0.5 * c.a));
   addStop(rg, 1, withAlpha(c, 0));
-  cairo_set_source(cr, rg);
+  setSource(cr, rg);
   cairo_fill(cr);
-  cairo_pattern_destroy(rg);
   cairo_restore(cr);
   softDot(cr, cx, cy, r * 0.9, withAlpha(c, 0.75 * c.a));
 }
@@ -355,22 +349,20 @@ void paintPlate(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   setSource(cr, line);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r - 2, 0, kTau);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+  const Pattern g = linearPattern(0, cy - r, 0, cy + r);
   addStop(g, 0, lighter(rim, 0.5));
   addStop(g, 1, darker(rim, 0.2));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_arc(cr, cx, cy, r * 0.8, 0, kTau);
   setSource(cr, line);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r * 0.8 - 1.5, 0, kTau);
-  cairo_pattern_t* f = cairo_pattern_create_radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 0.8);
+  const Pattern f = radialPattern(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 0.8);
   addStop(f, 0, lighter(face, 0.35));
   addStop(f, 1, face);
-  cairo_set_source(cr, f);
+  setSource(cr, f);
   cairo_fill(cr);
-  cairo_pattern_destroy(f);
   // Beads around the rim.
   for (int i = 0; i < 16; ++i) {
     const double a = kTau * i / 16;
@@ -489,13 +481,12 @@ void paintFrame(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_arc(cr, cx, cy, r, 0, kTau);
   cairo_new_sub_path(cr);
   cairo_arc(cr, cx, cy, r - band, 0, kTau);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+  const Pattern g = linearPattern(cx - r, cy - r, cx + r, cy + r);
   addStop(g, 0, lighter(c, 0.6));
   addStop(g, 0.5, c);
   addStop(g, 1, darker(c, 0.3));
-  cairo_set_source(cr, g);
+  setSource(cr, g);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_width(cr, 1.5);
   setSource(cr, line);
   cairo_stroke(cr);
@@ -504,12 +495,11 @@ void paintFrame(cairo_t* cr, const ParamSet& p, double w, double h, double) {
     const double a = kTau * i / 4 + kTau / 8;
     const double px = cx + std::cos(a) * (r - band / 2), py = cy + std::sin(a) * (r - band / 2);
     cairo_arc(cr, px, py, band * 0.55, 0, kTau);
-    cairo_pattern_t* pg = cairo_pattern_create_radial(px - 1, py - 1, 0, px, py, band * 0.6);
+    const Pattern pg = radialPattern(px - 1, py - 1, 0, px, py, band * 0.6);
     addStop(pg, 0, {1, 1, 1, 1});
     addStop(pg, 1, {0.7, 0.85, 1, 1});
-    cairo_set_source(cr, pg);
+    setSource(cr, pg);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pg);
     setSource(cr, line);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
