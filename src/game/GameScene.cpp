@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "engine/InstantActions.h"
 #include "engine/Language.h"
 #include "engine/Log.h"
+#include "engine/ProgressFromTo.h"
+#include "engine/RadialProgress.h"
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/TurnActions.h"
@@ -31,6 +34,9 @@
 #include "engine/ParticleEmitter.h"
 #include "fish/FishWidget.h"
 #include "player/Player.h"
+#include "screens/LobbyScene.h"
+#include "services/TextUtils.h"
+#include "ui/CommonDialog.h"
 #include "services/LanguageUtils.h"
 
 // The cannon, the panel and the audio manager are built alongside this screen; until their
@@ -175,7 +181,17 @@ void GameScene::buildControls() {
     addChild(button, row.z);
     if (std::string(row.name) == "freeze") freezeButton = button;
   }
-  // [item operations: the bomb, freeze and call offers are wired here]
+  const std::pair<const char*, void (GameScene::*)()> itemHandlers[] = {
+      {"bomb", &GameScene::bombButtonClick},
+      {"freeze", &GameScene::freezeButtonClick},
+      {"call", &GameScene::callButtonClick},
+  };
+  for (const auto& item : itemHandlers) {
+    if (auto* const button = dynamic_cast<reef::PushButton*>(getChildByName(item.first))) {
+      const auto handler = item.second;
+      button->setClickHandler([this, handler](reef::PushButton*) { (this->*handler)(); });
+    }
+  }
   if (auto* const lobby = dynamic_cast<reef::PushButton*>(getChildByName("lobby"))) {
     lobby->setClickHandler([this](reef::PushButton*) { backBottonClick(); });
   }
@@ -264,8 +280,12 @@ void GameScene::onExit() {
 }
 
 void GameScene::backBottonClick() {
-  // The lobby replaces this screen once it exists.
-  reef::logInfo(kTag, "back to the lobby: the lobby is not available yet");
+  // Always a fresh lobby: its balances and list start from the stored state.
+  if (LobbyScene* const lobby = LobbyScene::create()) {
+    reef::Engine::get().replaceScene(lobby);
+  } else {
+    reef::logError(kTag, "the lobby could not be built");
+  }
 }
 
 void GameScene::updatePlayerInfoView() {
@@ -577,10 +597,142 @@ void GameScene::unFreeze(float /*dt*/) {
   for (const auto& entry : fishMap) entry.second->fleeze(false);
 }
 
-void GameScene::addFrozenEffect(float /*duration*/) {
-  // [item operations: the ice overlay, the sign and its countdown]
+void GameScene::addFrozenEffect(float duration) {
+  const reef::Size win = reef::Engine::get().getWinSize();
+  if (reef::Sprite* const ice = reef::Sprite::createWithFile("bd-01.png")) {
+    const reef::Size size = ice->getContentSize();
+    ice->setName("frozenOverlay");
+    ice->setBlendMode(reef::BlendMode::Additive);
+    ice->setPosition(win.width / 2, win.height / 2);
+    if (size.width > 0 && size.height > 0) {
+      ice->setScaleX(win.width / size.width);
+      ice->setScaleY(win.height / size.height);
+    }
+    ice->setOpacity(0);
+    ice->runAction(reef::Sequence::create(
+        {reef::FadeIn::create(0.25f), reef::DelayTime::create(duration - 0.5f), reef::FadeOut::create(0.25f),
+         reef::CallFunc::create([this](reef::Node* node, void* data) { ForzenScreenCallFun(node, data); }, ice)}));
+    addChild(ice, kZWater);
+  }
+  reef::Sprite* const sign = reef::Sprite::createWithFile("efc_dingpin.png");
+  if (!sign) return;
+  sign->setName("frozenSign");
+  sign->setPosition(win.width * 0.5f, win.height * 0.73f);
+  sign->runAction(reef::Sequence::create({reef::DelayTime::create(duration), reef::RemoveSelf::create()}));
+  addChild(sign);
+  if (reef::RadialProgress* const countdown =
+          reef::RadialProgress::create(reef::Sprite::createWithFile("lab_jindutiao.png"))) {
+    const reef::Size size = sign->getContentSize();
+    countdown->setName("frozenCountdown");
+    countdown->setPosition(size.width / 2, size.height / 2);
+    countdown->setReverseDirection(true);
+    countdown->setPercentage(100);
+    countdown->runAction(reef::ProgressFromTo::create(duration, 100, 0));
+    sign->addChild(countdown);
+  }
 }
 
 void GameScene::ForzenScreenCallFun(reef::Node* /*node*/, void* data) {
   if (data) static_cast<reef::Node*>(data)->removeFromParent(true);
+}
+
+// --- item offers ---
+
+void GameScene::openItemDialog(int tag, const std::string& message) {
+  CommonDialog* const dialog = CommonDialog::create(
+      message, {CommonDialog::text("btn_cancel_title"), CommonDialog::text("btn_confirm_title")});
+  if (!dialog) return;
+  dialog->setTag(tag);
+  dialog->setDelegate(this);
+  dialog->setCommonLayerDelegate(this);
+  pushLayerToStack(kOrdinaryLayer, dialog);
+  dialog->show();
+}
+
+namespace {
+
+std::string itemMessage(const char* format, const char* before, int64_t amount, const char* after) {
+  char message[512];
+  std::snprintf(message, sizeof message, format, CommonDialog::text(before).c_str(), static_cast<long long>(amount),
+                CommonDialog::text(after).c_str());
+  return message;
+}
+
+}  // namespace
+
+void GameScene::bombButtonClick() {
+  const int64_t price = kBombPriceRate * currentRoom.rate;
+  const bool affordable = static_cast<int64_t>(player()->getDiamond()) - Player::kBalanceBias >= price;
+  openItemDialog(affordable ? kDialogBombOffer : kDialogShortage,
+                 itemMessage("%s %lld %s", "bomb_tip_1", price, affordable ? "bomb_tip_2" : "bomb_tip_3"));
+}
+
+void GameScene::freezeButtonClick() {
+  const int64_t price = kFreezePriceRate * currentRoom.rate;
+  if (player()->getGold() - Player::kBalanceBias >= price) {
+    openItemDialog(kDialogFreezeOffer, itemMessage("%s%lld%s", "freeze_tip_1", price, "freeze_tip_2"));
+  } else {
+    openItemDialog(kDialogShortage, itemMessage("%s %lld %s", "bomb_tip_1", price, "room_tip3"));
+  }
+}
+
+void GameScene::callButtonClick() {
+  const int64_t price = kCallPriceRate * currentRoom.rate;
+  const bool affordable = static_cast<int64_t>(player()->getDiamond()) - Player::kBalanceBias >= price;
+  openItemDialog(affordable ? kDialogCallOffer : kDialogCallShortage,
+                 itemMessage("%s %lld %s", "call_tip_1", price, affordable ? "call_tip_2" : "call_tip_3"));
+}
+
+void GameScene::payGold(int64_t amount) {
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) {
+    playerInfo->consumeGold(static_cast<int>(amount));
+    return;
+  }
+#endif
+  player()->setGold(player()->getGold() - amount);
+}
+
+void GameScene::payDiamonds(int64_t amount) {
+#ifdef FISH_HAS_PANEL
+  if (playerInfo) {
+    playerInfo->consumeDiamond(static_cast<int>(amount));
+    return;
+  }
+#endif
+  player()->setDiamond(player()->getDiamond() - amount);
+}
+
+void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
+  idleTimer = 0.0f;
+  if (!dialog) return;
+  // Prices are read from the room again; balances can only have grown while the dialog was up.
+  const int64_t rate = currentRoom.rate;
+  switch (dialog->getTag()) {
+    case kDialogFreezeOffer:
+      if (index != 0) {
+        payGold(kFreezePriceRate * rate);
+        freeze(true);
+      }
+      break;
+    case kDialogBombOffer:
+      if (index != 0) {
+        payDiamonds(kBombPriceRate * rate);
+        killScreenFish();
+      }
+      break;
+    case kDialogShortage:
+    case kDialogCallShortage:
+      // The store window comes with the economy work.
+      if (index == 1) openWindowLater("StoreLayer");
+      break;
+    case kDialogCallOffer:
+      if (index != 0) {
+        payDiamonds(kCallPriceRate * rate);
+        fishLogic.callFishGroup();
+      }
+      break;
+    default:
+      break;
+  }
 }

@@ -6,6 +6,7 @@
 // and replaces the running scene with it. At most one exists; getInstance() finds it.
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "data/RoomModel.h"
 #include "engine/ContactWorld.h"
@@ -13,6 +14,7 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "fish/FishLogic.h"
+#include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 
 class CannonWidget;
@@ -20,7 +22,7 @@ class NetWidget;
 class FishWidget;
 class PlayerInfoWidget;
 
-class GameScene : public CommonScene {
+class GameScene : public CommonScene, public CommonDialogDelegate {
  public:
   static constexpr float kTouchStep = 1.0f / 60.0f;
   static constexpr double kFireInterval = 0.4;
@@ -84,7 +86,22 @@ class GameScene : public CommonScene {
   void unFreeze(float dt);
   void addFrozenEffect(float duration);
   void ForzenScreenCallFun(reef::Node* node, void* data);
-  // [item operations: bomb/freeze/call handlers, clickedButtonAtIndex]
+  // Item dialogs, told apart by tag in clickedButtonAtIndex.
+  static constexpr int kDialogFreezeOffer = 101;
+  static constexpr int kDialogBombOffer = 102;
+  static constexpr int kDialogShortage = 103;
+  static constexpr int kDialogCallOffer = 104;
+  static constexpr int kDialogCallShortage = 105;
+  static constexpr float kFreezeSeconds = 8.0f;
+  // Prices per unit of room rate: bomb and call in diamonds, freeze in gold.
+  static constexpr int64_t kBombPriceRate = 5;
+  static constexpr int64_t kFreezePriceRate = 50;
+  static constexpr int64_t kCallPriceRate = 1;
+  // Each opens its offer, or the shortage dialog when the shown balance is below the price.
+  void bombButtonClick();
+  void freezeButtonClick();
+  void callButtonClick();
+  void clickedButtonAtIndex(CommonDialog* dialog, int index) override;
 
   FishLogic& getFishLogic() { return fishLogic; }
   CannonWidget* getCannon() const { return cannon; }
@@ -104,6 +121,9 @@ class GameScene : public CommonScene {
  private:
   void buildControls();
   void openWindowLater(const char* window);
+  void openItemDialog(int tag, const std::string& message);
+  void payGold(int64_t amount);
+  void payDiamonds(int64_t amount);
 
   FishLogic fishLogic;
   std::map<int, FishWidget*> fishMap;  // not owned: the scene graph owns the fish
