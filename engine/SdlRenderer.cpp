@@ -65,6 +65,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     logError(kTag, "no renderer for the window: %s", SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  r->snapToPixels_ = SDL_GetRendererInfo(r->renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   int pw = width;
   int ph = height;
   SDL_GetRendererOutputSize(r->renderer_.get(), &pw, &ph);
@@ -93,6 +95,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
   }
   r->width_ = width;
   r->height_ = height;
+  r->snapToPixels_ = true;
   const float h = designHeight > 0.0f ? designHeight : static_cast<float>(height);
   r->setView(Rect(0, 0, h * static_cast<float>(width) / static_cast<float>(height), h));
   return r;
@@ -101,6 +104,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 void SdlRenderer::setView(const Rect& design) {
   view_ = design;
   scale_ = design.size.height > 0.0f ? static_cast<float>(height_) / design.size.height : 1.0f;
+}
+
+void SdlRenderer::followOutputSize() {
+  if (!window_) return;
+  int pw = width_;
+  int ph = height_;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+  const float h = view_.size.height;
+  width_ = pw;
+  height_ = ph;
+  setView(Rect(view_.minX(), view_.minY(), h * static_cast<float>(pw) / static_cast<float>(ph), h));
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& p) const {
@@ -128,7 +142,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
   batchMode_ = mode;
   for (int i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    const Vec2 p = toPixels(v.pos);
+    Vec2 p = toPixels(v.pos);
+    if (snapToPixels_) {
+      // SDL's software path turns axis-aligned quads into rectangle copies that truncate
+      // fractional edges: neighbouring quads (a grid, a tiled strip) would leave 1-pixel
+      // seams. Whole-pixel corners keep shared edges shared.
+      p = Vec2(std::round(p.x), std::round(p.y));
+    }
     batchXy_.push_back(p.x);
     batchXy_.push_back(p.y);
     batchUv_.push_back(v.uv.x);

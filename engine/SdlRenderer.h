@@ -34,6 +34,9 @@ class SdlRenderer : public Renderer {
   // Flushes the batch; a window also presents.
   void endFrame() override;
 
+  // A window's output changed size (resized, full screen): re-reads it and keeps the
+  // view's design height, so the fixed-height policy holds. No-op offscreen.
+  void followOutputSize();
   // The design rectangle shown; its height fills the output.
   void setView(const Rect& design);
   const Rect& getView() const { return view_; }
@@ -86,6 +89,7 @@ class SdlRenderer : public Renderer {
   std::vector<uint8_t> batchColor_;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
+  bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels
   bool captureNext_ = false;
   std::vector<uint8_t> captured_;  // a window's last captured frame
 };

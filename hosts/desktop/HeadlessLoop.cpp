@@ -1,5 +1,6 @@
 #include "HeadlessLoop.h"
 
+#include "ScreenCapture.h"
 #include "engine/Engine.h"
 
 HeadlessLoop::HeadlessLoop() {
@@ -20,4 +21,8 @@ void HeadlessLoop::run(int64_t frames) {
   for (int64_t i = 0; i < frames; ++i) {
     if (!step()) return;
   }
+}
+
+bool HeadlessLoop::screenshot(const std::string& file, std::string& error) {
+  return ScreenCapture::saveOffscreen(file, error);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The loop of runs without a window: a fixed 1/60 s step, as fast as the machine allows,
-// nothing drawn.
+// nothing drawn except the frames a screenshot asks for.
 #include <cstdint>
+#include <string>
 
 #include "FrameDriver.h"
 
@@ -12,6 +13,8 @@ class HeadlessLoop : public FrameDriver {
   HeadlessLoop();
   bool step() override;
   double stepSeconds() const override { return kStep; }
+  // Draws the current frame on a one-off offscreen surface of the frame size.
+  bool screenshot(const std::string& file, std::string& error) override;
   // Runs up to `frames` frames; stops early when the game ends.
   void run(int64_t frames);
 };

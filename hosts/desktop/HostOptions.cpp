@@ -90,6 +90,11 @@ const std::vector<Flag>& flags() {
        [](const std::string& v, HostOptions& o) { return isDate(v) && (o.date = v, true); }},
       {"--script", true, "a file",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.script = v, true); }},
+      {"--screenshot", true, "a PNG file to write",
+       [](const std::string& v, HostOptions& o) { return !v.empty() && (o.screenshot = v, true); }},
+      {"--audio", false, "", [](const std::string&, HostOptions& o) { return o.audio = true; }},
+      {"--room", true, "a room id, a whole number",
+       [](const std::string& v, HostOptions& o) { return parseInteger(v, 0, 1000000000, o.roomId); }},
   };
   return table;
 }
@@ -162,6 +167,7 @@ std::string HostOptions::defaultAssetsDir() {
 
 std::string HostOptions::usage() {
   return "usage: fishgame [flags]\n"
+         "  (no flags)        play in a window; Escape is the back key, F11 full screen\n"
          "  --headless        run without a window, a fixed 1/60 s step as fast as possible\n"
          "  --frames N        run N frames, then stop (with --script the script decides)\n"
          "  --size WxH        frame size in pixels that picks the design resolution (default 1136x640)\n"
@@ -172,6 +178,9 @@ std::string HostOptions::usage() {
          "  --lang en|zh      the device language\n"
          "  --date YYYY-MM-DD today's date as the game sees it\n"
          "  --script FILE     run an automation script, then stop\n"
+         "  --screenshot FILE write the run's last frame as a PNG\n"
+         "  --audio           real sound in a headless run (window runs always have it)\n"
+         "  --room ID         start straight on the fishing screen of room ID (quick play)\n"
          "  --help            this text\n"
          "  --version         the game's version\n";
 }

@@ -19,6 +19,9 @@ struct HostOptions {
   std::string lang;                     // "", "en" or "zh"
   std::string date;                     // "" or YYYY-MM-DD
   std::string script;                   // "" or a file
+  std::string screenshot;               // "" or the PNG written from the run's last frame
+  bool audio = false;                   // real sound in a headless run
+  int64_t roomId = -1;                  // -1: start on the start screen; else quick play of that room
 
   // Parses argv into `out` and fills in the defaults. On Error, `error` is one line naming
   // the flag or value at fault.

@@ -13,11 +13,9 @@
 
 #include "FrameDriver.h"
 #include "StateDump.h"
-#include "engine/Input.h"
 
 namespace {
 
-constexpr int kFinger = 0;
 constexpr const char* kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 
 bool toNumber(const std::string& text, double& out) {
@@ -187,6 +185,16 @@ bool ScriptRunner::parseLine(const std::vector<std::string>& words, int line, bo
     out.op = Op::Back;
     return wants(0, "nothing");
   }
+  if (verb == "close") {
+    out.op = Op::Close;
+    return wants(0, "nothing");
+  }
+  if (verb == "screenshot") {
+    out.op = Op::Screenshot;
+    if (!wants(1, "a PNG file")) return false;
+    out.path = words[1];
+    return true;
+  }
   if (verb == "dump") {
     out.op = Op::Dump;
     if (!wants(1, "a file, or - for standard output")) return false;
@@ -210,7 +218,6 @@ bool ScriptRunner::parseLine(const std::vector<std::string>& words, int line, bo
 }
 
 int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) const {
-  reef::Input& input = reef::Input::get();
   reef::Vec2 finger;
   int failures = 0;
   const auto report = [&](const Command& c, const std::string& what) {
@@ -232,31 +239,39 @@ int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) const {
       }
       case Op::Down:
         finger = c.point;
-        input.queueTouchBegan(kFinger, finger);
+        driver.fingerDown(finger);
         alive = driver.step();
         break;
       case Op::Move:
         finger = c.point;
-        input.queueTouchMoved(kFinger, finger);
+        driver.fingerMove(finger);
         alive = driver.step();
         break;
       case Op::Up:
-        input.queueTouchEnded(kFinger, finger);
+        driver.fingerUp(finger);
         alive = driver.step();
         break;
       case Op::Tap:
-        input.queueTouchBegan(kFinger, c.point);
+        driver.fingerDown(c.point);
         alive = driver.step();
         if (alive) {
-          input.queueTouchEnded(kFinger, c.point);
+          driver.fingerUp(c.point);
           alive = driver.step();
         }
         break;
       case Op::Back:
-        input.queueKeyPressed(reef::Key::Back);
-        input.queueKeyReleased(reef::Key::Back);
+        driver.backKey();
         alive = driver.step();
         break;
+      case Op::Close:
+        driver.closeRequest();
+        alive = driver.step();
+        break;
+      case Op::Screenshot: {
+        std::string error;
+        if (!driver.screenshot(c.path, error)) report(c, error);
+        break;
+      }
       case Op::Dump: {
         std::string error;
         if (!dump.write(c.path, error)) report(c, error);

@@ -9,6 +9,8 @@
 //   up                finger lifts where it is, then one frame
 //   tap X Y           down, a frame, up, a frame
 //   back              the back key pressed and released, then one frame
+//   screenshot FILE   the current frame as a PNG (nothing advances)
+//   close             the window's close button, then one frame (the game ends)
 //   dump FILE         the state dump ("-": standard output)
 //   expect PATH OP VALUE   PATH dotted into the dump (array items by index, "length"
 //                     of an array), OP one of == != < <= > >=, VALUE a number, a word
@@ -36,14 +38,14 @@ class ScriptRunner {
   bool empty() const { return commands_.empty(); }
 
  private:
-  enum class Op { Frames, Wait, Down, Move, Up, Tap, Back, Dump, Expect };
+  enum class Op { Frames, Wait, Down, Move, Up, Tap, Back, Dump, Expect, Screenshot, Close };
   struct Command {
     Op op;
     int line;
     long long count = 0;  // Frames
     double seconds = 0;   // Wait
     reef::Vec2 point;     // Down, Move, Tap
-    std::string path;     // Dump: the file; Expect: the dotted path
+    std::string path;     // Dump, Screenshot: the file; Expect: the dotted path
     std::string compare;  // Expect
     std::string value;    // Expect
   };

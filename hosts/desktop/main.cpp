@@ -1,21 +1,36 @@
-// fishgame: runs the game on the desktop. Only headless runs exist so far.
+// fishgame: runs the game on the desktop, in a window or headless.
+#include <SDL2/SDL.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "BuildSettings.h"
 #include "DesktopHost.h"
+#include "FrameDriver.h"
 #include "HeadlessLoop.h"
 #include "HostOptions.h"
 #include "ScriptRunner.h"
 #include "StateDump.h"
+#include "WindowLoop.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/SdlAudio.h"
 
 namespace {
 constexpr int kUsageError = 2;
+// Distinct from the others so scripts (run.sh) can fall back to a headless run.
+constexpr int kNoWindow = 3;
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int code = kUsageError) {
   std::fprintf(stderr, "fishgame: %s\n", message.c_str());
-  return kUsageError;
+  return code;
 }
+
+// Video and audio subsystems are started on demand by the backends; this ends SDL after them.
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,25 +48,54 @@ int main(int argc, char** argv) {
     case HostOptions::Outcome::Run:
       break;
   }
-  if (!options.headless) return fail("only headless runs exist yet: add --headless");
-  if (options.frames < 0 && options.script.empty()) return fail("--headless needs --frames N or --script FILE");
+  if (options.headless && options.frames < 0 && options.script.empty()) {
+    return fail("--headless needs --frames N or --script FILE");
+  }
 
   ScriptRunner script;
   if (!options.script.empty() && !script.load(options.script, error)) return fail(error);
 
+  const SdlSession sdl;
   DesktopHost host;
   if (!host.prepare(options, error)) return fail(error);
+  // Headless runs stay silent (the recording backend) unless sound is asked for.
+  if (!options.headless || options.audio) {
+    std::unique_ptr<reef::SdlAudio> audio = reef::SdlAudio::open();
+    if (audio) reef::Audio::install(std::move(audio));
+  }
   host.launch();
 
-  HeadlessLoop loop;
+  std::unique_ptr<FrameDriver> driver;
+  if (options.headless) {
+    driver = std::make_unique<HeadlessLoop>();
+  } else {
+    driver = WindowLoop::open(reef::Engine::get().viewTitle());
+    if (!driver) {
+      host.shutdown();
+      reef::Audio::install(nullptr);
+      return fail("cannot open a window (no display?); --headless runs without one", kNoWindow);
+    }
+  }
+
   int failures = 0;
   if (!options.script.empty()) {
     const StateDump dump(DumpContext{&host.services()});
-    failures = script.run(loop, dump);
+    failures = script.run(*driver, dump);
+  } else if (options.headless) {
+    static_cast<HeadlessLoop&>(*driver).run(options.frames);
   } else {
-    loop.run(options.frames);
+    static_cast<WindowLoop&>(*driver).run(options.frames);
+  }
+  if (!options.screenshot.empty()) {
+    if (reef::Engine::get().isEnded()) {
+      failures += fail("the game ended; no frame left for the screenshot " + options.screenshot, 1);
+    } else if (!driver->screenshot(options.screenshot, error)) {
+      failures += fail(error, 1);
+    }
   }
   host.logSummary();
   host.shutdown();
+  driver.reset();
+  reef::Audio::install(nullptr);
   return failures > 0 ? 1 : 0;
 }

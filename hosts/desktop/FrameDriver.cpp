@@ -1,0 +1,24 @@
+#include "FrameDriver.h"
+
+#include "app/Analytics.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+
+namespace {
+constexpr int kFinger = 0;
+}  // namespace
+
+void FrameDriver::fingerDown(const reef::Vec2& p) { reef::Input::get().queueTouchBegan(kFinger, p); }
+void FrameDriver::fingerMove(const reef::Vec2& p) { reef::Input::get().queueTouchMoved(kFinger, p); }
+void FrameDriver::fingerUp(const reef::Vec2& p) { reef::Input::get().queueTouchEnded(kFinger, p); }
+
+void FrameDriver::backKey() {
+  reef::Input& input = reef::Input::get();
+  input.queueKeyPressed(reef::Key::Back);
+  input.queueKeyReleased(reef::Key::Back);
+}
+
+void FrameDriver::closeRequest() {
+  Analytics::getInstance().end();
+  reef::Engine::get().end();
+}

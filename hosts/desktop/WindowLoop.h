@@ -1,0 +1,60 @@
+#pragma once
+// The loop of window runs: an SDL window drawn every frame, paced to 60 frames a second
+// with the real time between frames (clamped) as the step. The mouse is finger 0, Escape
+// and the system back key are the back key, F11 toggles full screen, and closing the
+// window ends the game as leaving from the lobby does.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FrameDriver.h"
+#include "engine/Types.h"
+
+namespace reef {
+class SdlRenderer;
+}
+
+class WindowLoop : public FrameDriver {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr double kLongestStep = 0.1;  // a stall (a drag of the window) is not a leap
+
+  // Window pixels (origin top left) to design points (origin bottom left) under the
+  // fixed-height policy, and back.
+  static reef::Vec2 toDesign(const reef::Vec2& windowPixel, const reef::Size& window, float designHeight);
+  static reef::Vec2 toWindow(const reef::Vec2& designPoint, const reef::Size& window, float designHeight);
+
+  // Opens the window at the engine's frame size; nullptr, logged, when there is no display.
+  static std::unique_ptr<WindowLoop> open(const std::string& title);
+  explicit WindowLoop(std::unique_ptr<reef::SdlRenderer> renderer);  // use open()
+  ~WindowLoop() override;
+
+  bool step() override;
+  double stepSeconds() const override { return kFrameSeconds; }
+
+  // Scripts reach the game through synthetic SDL events, the path a real mouse takes.
+  void fingerDown(const reef::Vec2& designPoint) override;
+  void fingerMove(const reef::Vec2& designPoint) override;
+  void fingerUp(const reef::Vec2& designPoint) override;
+  void backKey() override;
+  void closeRequest() override;
+  bool screenshot(const std::string& file, std::string& error) override;
+
+  // Runs until the game ends, or `frames` frames when that is not negative.
+  void run(int64_t frames);
+
+  reef::SdlRenderer& renderer() { return *renderer_; }
+
+ private:
+  void pumpEvents();
+  void followWindowSize();
+  void toggleFullScreen();
+  reef::Size windowSize() const;
+  void pushMouse(uint32_t type, const reef::Vec2& designPoint, bool held);
+  void pushKey(int sdlKey);
+
+  std::unique_ptr<reef::SdlRenderer> renderer_;
+  float designHeight_ = 0.0f;
+  uint64_t lastTick_ = 0;
+  bool mouseHeld_ = false;
+};
