@@ -1,0 +1,138 @@
+// The cannon's aim, firing direction, muzzle and level buttons, on the real assets.
+#include "combat/CannonWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "combat/BulletWidget.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/FrameCache.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Store.h"
+#include "game/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CannonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/cannon_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    reef::Audio::install(nullptr);
+    reef::Engine::get().reset();
+    reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
+    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon"});
+    reef::FrameCache::get().addSheet("animation/bullet_net.plist", "animation/bullet_net.png");
+    scene = GameScene::create();
+    ASSERT_NE(scene, nullptr);
+    reef::Engine::get().runWithScene(scene);
+    RoomModel room;
+    room.rate = 5;
+    scene->setRoomModel(room);
+    cannon = scene->getCannon();
+    ASSERT_NE(cannon, nullptr);
+  }
+  void TearDown() override {
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+    reef::Files::get().setSearchPaths({});
+    reef::Files::get().setAssetRoot("");
+    reef::Store::get().close();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  void click(const char* name) {
+    reef::Node* const base = cannon->getChildren().front();
+    reef::Node* const button = base->getChildByName(name);
+    ASSERT_NE(button, nullptr);
+    const reef::Rect box = button->worldBoundingBox();
+    const reef::Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    reef::Input::get().touchBegan(1, middle);
+    reef::Input::get().touchEnded(1, middle);
+  }
+  std::string price() const { return cannon->getPriceLabel()->getString(); }
+
+  std::string dir;
+  GameScene* scene = nullptr;
+  CannonWidget* cannon = nullptr;
+};
+
+TEST_F(CannonTest, AimTurnsTheBarrelAndGivesAWholeDegreeDirection) {
+  struct Case {
+    reef::Vec2 offset;
+    float rotation;
+    int direction;
+  };
+  const Case cases[] = {
+      {{0, 100}, 0.0f, 90},      // straight up
+      {{100, 0}, 90.0f, 0},      // right, on the cannon's height
+      {{-100, 0}, 270.0f, 180},  // left, on the cannon's height
+      {{-100, 100}, 315.0f, 135},  // up-left at 45 degrees
+      {{100, 100}, 45.0f, 45},
+  };
+  const reef::Vec2 at = cannon->getPosition();
+  for (const Case& c : cases) {
+    const reef::Vec2 target(at.x + c.offset.x, at.y + c.offset.y);
+    EXPECT_NEAR(cannon->getRotateAngle(target), c.rotation, 1e-3f) << c.offset.x << "," << c.offset.y;
+    cannon->rotateCannon(target);
+    EXPECT_NEAR(cannon->getBarrel()->getRotation(), c.rotation, 1e-3f);
+    EXPECT_EQ(CannonWidget::directionForRotation(cannon->getRotateAngle(target) + 1e-4f), c.direction);
+  }
+}
+
+TEST_F(CannonTest, DirectionTruncatesTheRotation) {
+  struct Case {
+    float rotation;
+    int direction;
+  };
+  const Case cases[] = {{44.9f, 46}, {45.0f, 45}, {0.0f, 90}, {359.9f, 91}, {-89.5f, 179}};
+  for (const Case& c : cases) EXPECT_EQ(CannonWidget::directionForRotation(c.rotation), c.direction) << c.rotation;
+}
+
+TEST_F(CannonTest, LevelButtonsWrapAndThePlateShowsLevelTimesRate) {
+  EXPECT_EQ(cannon->getLevel(), 1);
+  EXPECT_EQ(price(), "5");
+  click("levelDown");
+  EXPECT_EQ(cannon->getLevel(), 10);
+  EXPECT_EQ(price(), "50");
+  click("levelUp");
+  EXPECT_EQ(cannon->getLevel(), 1);
+  EXPECT_EQ(price(), "5");
+  cannon->set_cannon_level(7);
+  EXPECT_EQ(price(), "35");
+  const reef::Texture* const texture = cannon->getBarrel()->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(cannon->getBarrel()->getContentSize().height, texture->getContentSize().height);
+}
+
+TEST_F(CannonTest, FireSoundsAndLaunchesOneBulletCarryingTheLevel) {
+  cannon->set_cannon_level(3);
+  const reef::Vec2 at = cannon->getPosition();
+  cannon->fire(reef::Vec2(at.x, at.y + 300));
+
+  std::vector<BulletWidget*> bullets;
+  for (reef::Node* child : scene->getChildren()) {
+    if (auto* const bullet = dynamic_cast<BulletWidget*>(child)) bullets.push_back(bullet);
+  }
+  ASSERT_EQ(bullets.size(), 1u);
+  EXPECT_EQ(bullets[0]->getZOrder(), 1010);
+  EXPECT_EQ(bullets[0]->getRate(), 3);
+  const float h = cannon->getBarrel()->getContentSize().height + 10;
+  EXPECT_NEAR(bullets[0]->getPosition().x, at.x, 1e-3f);
+  EXPECT_NEAR(bullets[0]->getPosition().y, at.y + h + 45, 1e-3f);
+  EXPECT_NEAR(bullets[0]->getVelocity().y, 20.0f, 1e-4f);
+  const auto& effects = reef::Audio::get().record().lastEffects;
+  ASSERT_FALSE(effects.empty());
+  EXPECT_NE(effects.back().find("audio/shoot.mp3"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The fishing screen's catch rule, driven directly: contacts, nets, candidates, payouts and
+// the bomb, on the real generated assets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommonGlobal.h"
+#include "combat/BulletWidget.h"
+#include "combat/CannonWidget.h"
+#include "combat/NetWidget.h"
+#include "data/BulletModel.h"
+#include "data/FishModel.h"
+#include "engine/Audio.h"
+#include "engine/ContactWorld.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/FrameCache.h"
+#include "engine/Label.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "fish/FishWidget.h"
+#include "game/GameScene.h"
+#include "player/Player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FishModel kindOf(int reslId, double probability, int rate, int coins) {
+  FishModel kind;
+  kind.id = reslId;
+  kind.reslId = reslId;
+  kind.defeatProbability = probability;
+  kind.rateMin = rate;
+  kind.rateMax = rate;
+  kind.Number = coins;
+  kind.glodPicture = "gold_coin";
+  return kind;
+}
+
+class CatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/catch_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    reef::Audio::install(nullptr);
+    reef::Engine::get().reset();
+    reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
+    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon"});
+    reef::FrameCache::get().addSheet("animation/bullet_net.plist", "animation/bullet_net.png");
+    reef::FrameCache::get().addSheet("animation/efc_gold_silver.plist", "animation/efc_gold_silver.png");
+    reef::Random::seed(7);
+    scene = GameScene::create();
+    ASSERT_NE(scene, nullptr);
+    reef::Engine::get().runWithScene(scene);
+    RoomModel room;
+    room.rate = 2;
+    scene->setRoomModel(room);
+    holder()->setGold(5000);
+    win = reef::Engine::get().getWinSize();
+  }
+  void TearDown() override {
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+    reef::Files::get().setSearchPaths({});
+    reef::Files::get().setAssetRoot("");
+    reef::Store::get().close();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  static Player* holder() { return CommonGlobal::getInstance()->getPlayer(); }
+
+  FishWidget* addFish(const FishModel& kind, float x, float y) {
+    FishWidget* const fish = FishWidget::create(kind);
+    EXPECT_NE(fish, nullptr);
+    scene->addFishWidget(fish);
+    fish->setPosition(x, y);
+    return fish;
+  }
+  NetWidget* net(float x, float y, int rate) {
+    NetWidget* const made = NetWidget::create(reef::Vec2(x, y));
+    made->setRate(rate);
+    return made;
+  }
+  bool registered(const FishWidget* fish) const {
+    for (const auto& entry : scene->getFishMap()) {
+      if (entry.second == fish) return true;
+    }
+    return false;
+  }
+  template <class T>
+  std::vector<T*> childrenOf() const {
+    std::vector<T*> found;
+    for (reef::Node* child : scene->getChildren()) {
+      if (auto* const typed = dynamic_cast<T*>(child)) found.push_back(typed);
+    }
+    return found;
+  }
+  static int effectsNamed(const std::string& file) {
+    int n = 0;
+    for (const std::string& call : reef::Audio::get().record().calls) {
+      if (call.rfind("playEffect ", 0) == 0 && call.find(file) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  static reef::Contact contact(reef::Node* a, reef::Node* b) {
+    reef::Contact c;
+    c.bodyA = a->getBody();
+    c.bodyB = b->getBody();
+    return c;
+  }
+
+  std::string dir;
+  GameScene* scene = nullptr;
+  reef::Size win;
+};
+
+TEST_F(CatchTest, CaughtFishPaysRateTimesMultiplierTimesNetRateOnEveryCoin) {
+  FishWidget* const fish = addFish(kindOf(1003, 1.0, 10, 3), 400, 300);
+  const int64_t before = holder()->getGold();
+
+  scene->addNetWidget(net(400, 300, 3));
+
+  EXPECT_EQ(holder()->getGold(), before + 60);
+  EXPECT_FALSE(registered(fish));
+  std::vector<std::string> numbers;
+  for (reef::Label* label : childrenOf<reef::Label>()) {
+    if (label->getName() == "payout") numbers.push_back(label->getString());
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"60", "60", "60"}));
+  int coins = 0;
+  for (reef::Node* child : scene->getChildren()) coins += child->getName() == "coin";
+  EXPECT_EQ(coins, 3);
+  EXPECT_EQ(effectsNamed("audio/gift.mp3"), 1);
+  EXPECT_EQ(childrenOf<NetWidget>().size(), 1u);
+}
+
+TEST_F(CatchTest, NetReachesFishStrictlyNearerThan200Points) {
+  struct Case {
+    float offset;
+    bool caught;
+  };
+  const Case cases[] = {{0.0f, true}, {199.0f, true}, {200.0f, false}, {250.0f, false}};
+  for (const Case& c : cases) {
+    FishWidget* const fish = addFish(kindOf(1001, 1.0, 1, 0), 300, 300);
+    const int64_t before = holder()->getGold();
+    scene->addNetWidget(net(300 + c.offset, 300, 1));
+    EXPECT_EQ(!registered(fish), c.caught) << "offset " << c.offset;
+    EXPECT_EQ(holder()->getGold() - before, c.caught ? 2 : 0) << "offset " << c.offset;
+    if (registered(fish)) scene->dropFishWidget(fish);
+  }
+}
+
+TEST_F(CatchTest, OneNetCatchesAtMostOneOfSeveralCandidates) {
+  std::vector<FishWidget*> fish;
+  for (int i = 0; i < 3; ++i) fish.push_back(addFish(kindOf(1001, 1.0, 1, 0), 300 + 10.0f * i, 300));
+  scene->addNetWidget(net(310, 300, 1));
+  int left = 0;
+  for (FishWidget* one : fish) left += registered(one);
+  EXPECT_EQ(left, 2);
+}
+
+TEST_F(CatchTest, FishWithNoChanceEscapesTheNetButNotTheBomb) {
+  FishWidget* const fish = addFish(kindOf(1001, 0.0, 4, 0), 300, 300);
+  for (int i = 0; i < 20; ++i) scene->addNetWidget(net(300, 300, 1));
+  EXPECT_TRUE(registered(fish));
+  scene->killScreenFish();
+  EXPECT_FALSE(registered(fish));
+}
+
+TEST_F(CatchTest, OnlyTheSixSpecialKindsAreCounted) {
+  struct Case {
+    int kind;
+    bool counted;
+  };
+  const Case cases[] = {{1014, false}, {1015, true}, {1020, true}, {1021, false}};
+  for (const Case& c : cases) {
+    const std::map<std::string, int> before = *holder()->getRankList();
+    addFish(kindOf(c.kind, 1.0, 1, 0), 300, 300);
+    scene->addNetWidget(net(300, 300, 1));
+    const std::map<std::string, int>& after = *holder()->getRankList();
+    const std::string key = std::to_string(c.kind);
+    const auto was = before.find(key);
+    const auto now = after.find(key);
+    if (c.counted) {
+      ASSERT_NE(now, after.end());
+      EXPECT_EQ(now->second, (was == before.end() ? 0 : was->second) + 1) << c.kind;
+    } else {
+      EXPECT_EQ(after, before) << c.kind;
+    }
+  }
+}
+
+TEST_F(CatchTest, BombKillsFishStrictlyInsideTheWindowAndCreditsTheSum) {
+  scene->getCannon()->set_cannon_level(3);
+  const float W = win.width;
+  const float H = win.height;
+  FishWidget* const inside1 = addFish(kindOf(1001, 0.0, 5, 0), 1, 1);
+  FishWidget* const inside2 = addFish(kindOf(1002, 0.0, 7, 0), W - 1, H - 1);
+  const std::vector<FishWidget*> spared = {
+      addFish(kindOf(1001, 1.0, 5, 0), 0, 100), addFish(kindOf(1001, 1.0, 5, 0), W, 100),
+      addFish(kindOf(1001, 1.0, 5, 0), 100, 0), addFish(kindOf(1001, 1.0, 5, 0), 100, H),
+      addFish(kindOf(1001, 1.0, 5, 0), -30, 100)};
+  const int64_t before = holder()->getGold();
+
+  scene->killScreenFish();
+
+  EXPECT_FALSE(registered(inside1));
+  EXPECT_FALSE(registered(inside2));
+  for (FishWidget* one : spared) EXPECT_TRUE(registered(one));
+  EXPECT_EQ(holder()->getGold(), before + 2 * 5 * 3 + 2 * 7 * 3);
+  EXPECT_EQ(effectsNamed("audio/bomb.mp3"), 1);
+  EXPECT_EQ(effectsNamed("audio/gift.mp3"), 2);
+}
+
+TEST_F(CatchTest, BulletTouchingTwoFishInOneStepOpensOneNet) {
+  FishWidget* const a = addFish(kindOf(1001, 0.0, 1, 0), 300, 300);
+  FishWidget* const b = addFish(kindOf(1001, 0.0, 1, 0), 310, 300);
+  BulletWidget* const bullet = BulletWidget::create(reef::Vec2(305, 300), 90, BulletModel());
+  bullet->setRate(4);
+  scene->addChild(bullet, 1010);
+
+  EXPECT_TRUE(scene->onContactBegin(contact(bullet, a)));
+  EXPECT_TRUE(scene->onContactBegin(contact(b, bullet)));
+
+  const std::vector<NetWidget*> nets = childrenOf<NetWidget>();
+  ASSERT_EQ(nets.size(), 1u);
+  EXPECT_EQ(nets[0]->getRate(), 4);
+  EXPECT_EQ(nets[0]->getPosition().x, 305);
+  EXPECT_EQ(bullet->getParent(), nullptr);
+
+  // A later bullet is a new one, even at the same spot.
+  BulletWidget* const next = BulletWidget::create(reef::Vec2(305, 300), 90, BulletModel());
+  scene->addChild(next, 1010);
+  EXPECT_TRUE(scene->onContactBegin(contact(next, a)));
+  EXPECT_EQ(childrenOf<NetWidget>().size(), 2u);
+}
+
+TEST_F(CatchTest, OtherPairsAreIgnoredAndOpenNoNet) {
+  FishWidget* const fish = addFish(kindOf(1001, 1.0, 1, 0), 300, 300);
+  FishWidget* const other = addFish(kindOf(1001, 1.0, 1, 0), 320, 300);
+  BulletWidget* const b1 = BulletWidget::create(reef::Vec2(300, 300), 90, BulletModel());
+  BulletWidget* const b2 = BulletWidget::create(reef::Vec2(300, 300), 90, BulletModel());
+  NetWidget* const lone = net(300, 300, 1);
+  scene->addChild(b1, 1010);
+  scene->addChild(b2, 1010);
+  scene->addChild(lone, 2);
+
+  EXPECT_FALSE(scene->onContactBegin(contact(b1, b2)));
+  EXPECT_FALSE(scene->onContactBegin(contact(fish, other)));
+  EXPECT_FALSE(scene->onContactBegin(contact(lone, fish)));
+  EXPECT_FALSE(scene->onContactBegin(contact(b1, lone)));
+  EXPECT_EQ(childrenOf<NetWidget>().size(), 1u);
+  EXPECT_TRUE(registered(fish));
+  EXPECT_TRUE(registered(other));
+}
+
+}  // namespace
