@@ -15,6 +15,7 @@
 #include "fish/FishLogic.h"
 #include "game/GameScene.h"
 #include "player/Player.h"
+#include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"
 
 namespace {
@@ -226,6 +227,30 @@ struct SectionRow {
 };
 
 // The dump's sections in key order. `nodes` is the big one and stays last.
+// Every open dialog, bottom to top (the scene's draw order).
+void dialogs(JsonWriter& out, const DumpContext&) {
+  out.StartArray();
+  if (const reef::Scene* const running = reef::Engine::get().getRunningScene()) {
+    for (const reef::Node* child : running->getChildren()) {
+      const auto* const dialog = dynamic_cast<const CommonDialog*>(child);
+      if (dialog == nullptr) continue;
+      out.StartObject();
+      out.Key("tag");
+      out.Int(dialog->getTag());
+      out.Key("title");
+      StateDump::text(out, dialog->getTitle());
+      out.Key("message");
+      StateDump::text(out, dialog->getMessage());
+      out.Key("buttons");
+      out.StartArray();
+      for (const std::string& title : dialog->getButtonTitles()) StateDump::text(out, title);
+      out.EndArray();
+      out.EndObject();
+    }
+  }
+  out.EndArray();
+}
+
 const SectionRow kSections[] = {
     {"frame", frame},
     {"scene", scene},
@@ -235,6 +260,7 @@ const SectionRow kSections[] = {
     {"host", host},
     {"game", game},
     {"stack", stack},
+    {"dialogs", dialogs},
     {"nodes", nodes},
 };
 
