@@ -206,6 +206,8 @@ cpBool ContactWorld::Impl::begin(cpArbiter* arb, cpSpace* /*space*/, cpDataPoint
 }
 
 ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {
+  // Chipmunk's default broadphase is its bounding-box tree, which suits a few hundred
+  // moving boxes of mixed sizes without tuning.
   impl_->space.reset(newQuietSpace());
   cpSpace* const space = impl_->space.get();
   cpSpaceSetGravity(space, cpvzero);

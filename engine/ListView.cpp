@@ -242,7 +242,7 @@ int ListView::itemAt(const Vec2& world) const {
 }
 
 bool ListView::onTouchBegan(Touch& touch) {
-  if (tracking_ || !canClaim(touch.getLocation())) return false;
+  if (!canClaim(touch.getLocation())) return false;
   handle(TouchPhase::Began, touch, this);
   return true;
 }
@@ -257,7 +257,10 @@ void ListView::handle(TouchPhase phase, Touch& touch, Control* sender) {
   const Handle<ListView> keep(this);  // handlers may take the list away
   const Vec2 at = touch.getLocation();
   if (phase == TouchPhase::Began) {
-    if (tracking_ || !isTouchEnabled() || !isEnabled()) return;
+    if (!isTouchEnabled() || !isEnabled()) return;
+    // A new touch takes over: the last one may never end here (the control that claimed it
+    // can leave the scene mid-touch, and its end goes with it).
+    if (tracking_ && dragging_) endDrag();
     tracking_ = true;
     touchId_ = touch.id;
     sender_ = Handle<Control>(sender);

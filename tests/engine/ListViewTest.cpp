@@ -179,6 +179,24 @@ TEST_F(ListViewTest, ButtonsInsideItemsClickOnTapsButNotOnDrags) {
   EXPECT_TRUE(sawScroll(4));
 }
 
+TEST_F(ListViewTest, ListStillListensAfterTheTouchedButtonLeftMidTouch) {
+  // The button's end never comes when it leaves the scene during the touch.
+  reef::Box* const cell = reef::Box::create({80, 100});
+  reef::PushButton* const card = reef::PushButton::create("card.png");
+  card->setPosition({40, 50});
+  cell->addChild(card);
+  list->pushBackItem(cell);
+  fill(2, {80, 100});
+  reef::Input::get().touchBegan(1, {140, 150});
+  reef::Input::get().touchMoved(1, {120, 150});
+  card->removeFromParent();
+  reef::Input::get().touchEnded(1, {120, 150});
+  items.clear();
+  tap({300, 150});
+  EXPECT_EQ(items, (std::vector<int>{0, 1}));
+  EXPECT_EQ(list->getCurSelectedIndex(), 2);
+}
+
 TEST_F(ListViewTest, ContentOutsideTheViewTakesNoTouches) {
   int clicks = 0;
   reef::Box* const cell = reef::Box::create({600, 100});
