@@ -112,8 +112,8 @@ void drawLettering(cairo_t* cr, const Lettering& l, double cx, double cy, double
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip(cr);
-  cairo_rectangle(cr, 0, top - size, cx * 4, (bottom - top) * 0.45 + size);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_rectangle(cr, 0, top - size, cx * 4, (bottom - top) * 0.38 + size);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.28);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -152,6 +152,36 @@ void wave(cairo_t* cr, double x0, double x1, double y, double amp, const Rgba& c
   cairo_fill(cr);
 }
 
+// A little fish leaping over the title, nose towards angle (radians, 0 = right).
+void leapingFish(cairo_t* cr, double x, double y, double s, double angle, const Rgba& body, const Rgba& line) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_new_path(cr);
+  cairo_move_to(cr, s * 0.55, 0);
+  cairo_curve_to(cr, s * 0.35, -s * 0.42, -s * 0.3, -s * 0.4, -s * 0.45, 0);
+  cairo_line_to(cr, -s * 0.8, -s * 0.3);
+  cairo_curve_to(cr, -s * 0.72, -s * 0.1, -s * 0.72, s * 0.1, -s * 0.8, s * 0.3);
+  cairo_line_to(cr, -s * 0.45, 0);
+  cairo_curve_to(cr, -s * 0.3, s * 0.4, s * 0.35, s * 0.42, s * 0.55, 0);
+  cairo_close_path(cr);
+  cairo_set_line_width(cr, s * 0.12);
+  setSource(cr, line);
+  cairo_stroke_preserve(cr);
+  verticalGradient(cr, -s * 0.4, s * 0.4, lighter(body, 0.35), body);
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -s * 0.05, -s * 0.3);
+  cairo_curve_to(cr, s * 0.05, -s * 0.1, s * 0.05, s * 0.1, -s * 0.05, s * 0.3);
+  cairo_set_line_width(cr, s * 0.1);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_stroke(cr);
+  cairo_arc(cr, s * 0.28, -s * 0.07, s * 0.08, 0, kTau);
+  setSource(cr, line);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 // A title: a wave swash under playful letters, with bubbles around them.
 void paintLogo(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   const Lettering l = letteringOf(p);
@@ -161,6 +191,10 @@ void paintLogo(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   const double spots[][3] = {{0.05, 0.3, 0.05}, {0.1, 0.12, 0.03}, {0.94, 0.22, 0.045}, {0.89, 0.06, 0.025},
                              {0.97, 0.5, 0.025}, {0.03, 0.6, 0.03}};
   for (const auto& s : spots) bubble(cr, w * s[0], h * s[1], h * s[2] * rnd.range(1.6, 2.2));
+  if (p.num("fish", 1) != 0) {
+    leapingFish(cr, w * p.num("fishX", 0.9), h * p.num("fishY", 0.82), h * 0.16, -0.5, p.color("fishColor", {1, 0.55, 0.15, 1}),
+                l.outline);
+  }
   // A small star sparkle over the first letter.
   starPath(cr, w * 0.16, h * 0.16, h * 0.07, h * 0.02, 4, 0);
   cairo_set_source_rgba(cr, 1, 1, 0.9, 1);
