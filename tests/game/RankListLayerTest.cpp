@@ -1,0 +1,153 @@
+// The achievement window lists fish 1020 down to 1015 with the counts of opening time.
+#include "screens/RankListLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CommonGlobal.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/NineSlice.h"
+#include "engine/Object.h"
+#include "engine/PushButton.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Store.h"
+#include "player/Player.h"
+#include "screens/LoginScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RankListRows, FromTheFirstTrackedFishDownwards) {
+  using Rows = std::vector<RankListLayer::Row>;
+  const std::map<std::string, int> fresh{{"1015", 0}, {"1016", 0}, {"1017", 0},
+                                         {"1018", 0}, {"1019", 0}, {"1020", 0}};
+  struct Case {
+    const char* what;
+    std::map<std::string, int> ranks;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"nothing caught", fresh, {{1020, 0}, {1019, 0}, {1018, 0}, {1017, 0}, {1016, 0}, {1015, 0}}},
+      {"counts by id", {{"1015", 7}, {"1016", 0}, {"1017", 3}, {"1018", 0}, {"1019", 0}, {"1020", 12}},
+       {{1020, 12}, {1019, 0}, {1018, 0}, {1017, 3}, {1016, 0}, {1015, 7}}},
+      {"fewer entries start at 1020", {{"1015", 4}, {"1016", 5}, {"1020", 1}}, {{1020, 1}, {1019, 0}, {1018, 0}}},
+      {"more entries stop at 1015",
+       {{"1013", 1}, {"1014", 1}, {"1015", 2}, {"1016", 0}, {"1017", 0}, {"1018", 0}, {"1019", 0}, {"1020", 0}},
+       {{1020, 0}, {1019, 0}, {1018, 0}, {1017, 0}, {1016, 0}, {1015, 2}}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RankListLayer::rowsFor(c.ranks), c.rows) << c.what;
+}
+
+class RankListLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rank_list_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
+    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
+    LoginScene::loadSpriteSheets();
+    reef::Engine::get().reset();
+  }
+  void TearDown() override {
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+    reef::Files::get().setSearchPaths({});
+    reef::Files::get().setAssetRoot("");
+    reef::Store::get().close();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+  // Fish picture and count text of every row, in list order.
+  static std::vector<std::pair<std::string, std::string>> shown(const RankListLayer* layer) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const reef::Node* box : layer->getListView()->getItems()) {
+      const reef::Node* const button = box->getChildByName("Title Button");
+      if (!button) continue;
+      std::string picture, count;
+      for (const reef::Node* child : button->getChildren()) {
+        if (const auto* sprite = dynamic_cast<const reef::Sprite*>(child)) {
+          if (sprite->getRotation() == 90) picture = sprite->getPictureName();
+        }
+      }
+      if (const auto* label = dynamic_cast<const reef::Label*>(button->getChildByName("count"))) count = label->getString();
+      rows.emplace_back(picture, count);
+    }
+    return rows;
+  }
+
+  std::string dir;
+};
+
+TEST_F(RankListLayerTest, SixRowsWithThePlayersCountsAtOpening) {
+  player()->killOneFish(1017);
+  const std::map<std::string, int> ranks = *player()->getRankList();
+  RankListLayer* const layer = RankListLayer::create();
+  ASSERT_NE(layer, nullptr);
+  const reef::Handle<RankListLayer> keep(layer);
+  ASSERT_NE(layer->getListView(), nullptr);
+  EXPECT_EQ(layer->getListView()->getParent(), static_cast<reef::Node*>(layer->getInnerPanel()));
+
+  const auto rows = shown(layer);
+  ASSERT_EQ(rows.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = std::to_string(1020 - i);
+    EXPECT_EQ(rows[i].first, "fish_" + id + "_01.png") << i;
+    EXPECT_EQ(rows[i].second, std::to_string(ranks.at(id))) << i;
+  }
+  EXPECT_NE(rows[3].second, "0");  // 1017 was just caught
+
+  // A catch while the window is open shows only when it opens again.
+  player()->killOneFish(1020);
+  EXPECT_EQ(shown(layer)[0].second, std::to_string(ranks.at("1020")));
+  const reef::Handle<RankListLayer> reopened(RankListLayer::create());
+  EXPECT_EQ(shown(reopened.get())[0].second, std::to_string(ranks.at("1020") + 1));
+}
+
+TEST_F(RankListLayerTest, FishPicturesAreScaledToTheRowHeight) {
+  const reef::Handle<RankListLayer> layer(RankListLayer::create());
+  ASSERT_FALSE(layer->getListView()->getItems().empty());
+  const reef::Node* const button = layer->getListView()->getItems().front()->getChildByName("Title Button");
+  ASSERT_NE(button, nullptr);
+  bool found = false;
+  for (const reef::Node* child : button->getChildren()) {
+    if (child->getRotation() != 90) continue;
+    found = true;
+    EXPECT_NEAR(child->getContentSize().height * child->getScaleY(), 100.0f, 0.01f);
+    EXPECT_FLOAT_EQ(child->getPosition().x, 80.0f);
+  }
+  EXPECT_TRUE(found) << "fish_1020_01.png is in the sheets";
+}
+
+TEST_F(RankListLayerTest, ATapOnTheCloseButtonRemovesTheWindow) {
+  reef::Scene* const scene = reef::Scene::create();
+  reef::Engine::get().runWithScene(scene);
+  const reef::Handle<RankListLayer> layer(RankListLayer::create());
+  scene->addChild(layer.get());
+  reef::Node* close = nullptr;
+  for (reef::Node* child : layer->getChildren()) {
+    if (reef::Node* found = child->getChildByName("close")) close = found;
+  }
+  ASSERT_NE(close, nullptr);
+  const reef::Size size = close->getContentSize();
+  const reef::Vec2 at = close->convertToWorldSpace(reef::Vec2(size.width / 2, size.height / 2));
+  reef::Input::get().touchBegan(1, at);
+  EXPECT_EQ(layer->getParent(), scene) << "only the end of the touch closes it";
+  reef::Input::get().touchEnded(1, at);
+  EXPECT_EQ(layer->getParent(), nullptr);
+}
+
+}  // namespace
