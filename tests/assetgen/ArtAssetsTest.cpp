@@ -4,8 +4,15 @@
 
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -339,6 +346,33 @@ TEST(Pictures, EffectsBlendTheWayTheScreensDrawThem) {
   EXPECT_LT(mid[0] + mid[1] + mid[2], 30);
   const unsigned char* edge = ice.at(ice.w / 2, 1);
   EXPECT_GT(edge[0] + edge[1] + edge[2], 200);
+}
+
+std::string bytesOf(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// No clock, no unseeded randomness, no dependence on which thread finishes first: a second
+// run must write exactly the files the build wrote.
+TEST(ArtStage, RerunWritesTheSameBytes) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("art-rerun-" + std::to_string(getpid()));
+  const std::string cmd = std::string("\"") + FISH_BINARY_DIR + "/tools/assetgen/assetgen\" --sources \"" +
+                          FISH_SOURCE_DIR + "/assets\" --out \"" + tmp.string() + "\" --only art > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  size_t compared = 0;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(tmp, ec)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), tmp);
+    EXPECT_EQ(bytesOf(e.path()), bytesOf(fs::path(kAssets) / rel)) << rel << " differs between runs";
+    ++compared;
+  }
+  EXPECT_GT(compared, 100u);
+  fs::remove_all(tmp, ec);
 }
 
 }  // namespace
