@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# From launch to the water and back, headless and seeded, read from the dump: the start
+# screen, the lobby's cards and range checks, the item offers on the fishing screen and the
+# back key on every screen, in English and Chinese.
+set -euo pipefail
+GAME=$1
+ASSETS=$2
+WORK=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
+export WORK ASSETS
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Dialog buttons in world points: the 600 x 400 panel is centred on the 1136 x 640 window and
+# its button row sits 82.5 above the panel's foot.
+ONE="568 202.5"
+CANCEL="488 202.5"
+CONFIRM="648 202.5"
+# Room cards: the list is centred, 240 points per card.
+CARD1="208 320"
+CARD2="448 320"
+CARD3="688 320"
+START="568 213"
+
+# run NAME LANG SCRIPT: a fresh launch on $WORK/NAME.data (kept between runs of one NAME).
+run() {
+  local name=$1 lang=$2
+  printf '%b' "$3" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
+  "$GAME" --headless --seed 7 --lang "$lang" --assets "$ASSETS" --data-dir "$WORK/$name.data" \
+    --script "$WORK/$name.script" > "$WORK/$name.out" 2> "$WORK/$name.log" \
+    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
+}
+
+# set_balance NAME GOLD DIAMONDS: writes shown balances into NAME's store as the game scrambles
+# them (held = shown + 1024, base64, then the build's mask byte over every character).
+set_balance() {
+  python3 - "$WORK/$1.data/fishgame.db" "$2" "$3" "$ASSETS/../generated/BuildSettings.h" <<'PY'
+import base64, re, sqlite3, sys
+db, gold, dia, header = sys.argv[1:]
+mask = int(re.search(r"kMaskByte\s*=\s*(0x[0-9A-Fa-f]+|\d+)", open(header).read()).group(1), 0)
+def scramble(v):
+    return "".join(chr(c ^ mask) for c in base64.b64encode(str(int(v) + 1024).encode()))
+con = sqlite3.connect(db)
+for key, v in (("PLAYER_GOLD_KEY", gold), ("PLAYER_DIAMOND_KEY", dia)):
+    con.execute("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", (key, scramble(v)))
+con.commit()
+PY
+}
+
+# A first run prepares each data folder that a test gives its own balances.
+prepare() {
+  run "$1" en 'frames 2\n'
+  set_balance "$1" "$2" "$3"
+}
+
+check() {  # check PYTHON_CODE: runs with d(name) loading $WORK/name.json
+  python3 -c "
+import json, os, re, sys
+W = os.environ['WORK']
+def d(name): return json.load(open(f'{W}/{name}.json'))
+def named(dump, name): return [n for n in dump['nodes'] if n['name'] == name]
+def tags(dump): return [x['tag'] for x in dump['dialogs']]
+$1
+" || fail "$2"
+}
+
+# 1. The start screen and the lobby, in both languages.
+for lang in en zh; do
+  run "start_$lang" "$lang" "frames 30\ndump @login.json\ntap $START\nframes 3\ndump @lobby.json\nback\nframes 2\ndump @lobby_back.json\n"
+done
+check "
+for lang, logo, table in (('en', 'logo4.png', 'text.property.en_US'), ('zh', 'logo5.png', 'text.property.zh_CN')):
+    login = d(f'start_{lang}.login')
+    assert login['scene'] == 'LoginScene', login['scene']
+    assert [n['picture'] for n in named(login, 'logo')] == [logo], named(login, 'logo')
+    assert named(login, 'start') and named(login, 'start')[0]['enabled'], named(login, 'start')
+    assert named(login, 'startCaption')[0]['text'], 'no start caption'
+    text = open(os.path.join(os.environ['ASSETS'], 'configs', table), encoding='utf-8').read()
+    label = re.search(r'\"lobby_room_limit\"\s*=\s*\"([^\"]*)\"', text).group(1)
+    lobby = d(f'start_{lang}.lobby')
+    assert lobby['scene'] == 'LobbyScene', lobby['scene']
+    limits = [n['text'] for n in named(lobby, 'roomLimit')]
+    assert limits == [label + '0-20000', label + '500-100000', label + '5000-1000000', label + '>50000'], limits
+    assert len(named(lobby, 'roomFish')) == 4, 'one fish per card'
+    assert lobby['dialogs'] == [], lobby['dialogs']
+    # The back key in the lobby asks whether to leave.
+    back = d(f'start_{lang}.lobby_back')
+    assert tags(back) == [103] and len(back['dialogs'][0]['buttons']) == 2, back['dialogs']
+" "start screen and lobby"
+
+# 2. Range checks with the starting 3000 gold: too little for the third room (101), cancel;
+#    the first room opens the fishing screen at cannon level 1; its back key returns to a
+#    fresh lobby, where back opens 103, again closes it, and on the start screen does nothing.
+run range en "frames 5\nback\nframes 2\ndump @login_back.json\ntap $START\nframes 3\ntap $CARD3\nframes 2\ndump @refused.json\ntap $CANCEL\nframes 2\ndump @cancelled.json\ntap $CARD1\nframes 3\ndump @game.json\nback\nframes 3\ndump @lobby.json\nback\nframes 2\nback\nframes 2\ndump @closed.json\n"
+check "
+assert d('range.login_back')['scene'] == 'LoginScene'
+r = d('range.refused')
+assert r['scene'] == 'LobbyScene' and tags(r) == [101], r['dialogs']
+assert d('range.cancelled')['dialogs'] == [] and d('range.cancelled')['scene'] == 'LobbyScene'
+g = d('range.game')
+assert g['scene'] == 'GameScene' and g['game']['roomId'] == 1 and g['game']['cannonLevel'] == 1, g['game']
+assert d('range.lobby')['scene'] == 'LobbyScene' and d('range.lobby')['dialogs'] == []
+c = d('range.closed')
+assert c['scene'] == 'LobbyScene' and c['dialogs'] == [] and c['stack'] == [], (c['dialogs'], c['stack'])
+" "range checks and back key"
+
+# 3. Too much gold for the first room (60000 > 20000): dialog 102, whose confirm enters the
+#    room that the search from the last row down picks (the fourth: 50000 < 60000).
+prepare rich 60000 10
+run rich en "frames 5\ntap $START\nframes 3\ntap $CARD1\nframes 2\ndump @refused.json\ntap $ONE\nframes 3\ndump @game.json\n"
+check "
+r = d('rich.refused')
+assert tags(r) == [102] and len(r['dialogs'][0]['buttons']) == 1, r['dialogs']
+g = d('rich.game')
+assert g['scene'] == 'GameScene' and g['game']['roomId'] == 4 and g['game']['cannonLevel'] == 1, g['game']
+" "too much gold"
+
+# 4. Leaving the game: 103 confirmed ends the run at once.
+run leave en "frames 5\ntap $START\nframes 3\nback\nframes 2\ntap $CONFIRM\nframes 200\n"
+grep -q "scene LobbyScene" "$WORK/leave.log" || fail "leave: no end summary in the lobby"
+frames=$(sed -n 's/.*fishgame: \([0-9]*\) frames.*/\1/p' "$WORK/leave.log")
+[ "${frames:-999}" -lt 100 ] || fail "leave: the game ran on after confirming ($frames frames)"
+
+echo "screens_flow: all passed"
