@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<reef::SdlAudio> audio = reef::SdlAudio::open();
     if (audio) reef::Audio::install(std::move(audio));
   }
-  host.launch();
+  host.launch(options.roomId);
 
   std::unique_ptr<FrameDriver> driver;
   if (options.headless) {
