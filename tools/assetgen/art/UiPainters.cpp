@@ -114,7 +114,8 @@ void paintPanel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
 
 // A bar along the top or bottom of the screen, stretched sideways only.
 void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
-  const bool top = p.word("edge", "bottom") == "bottom";  // the decorated edge faces the screen
+  // A top bar shows its decorated edge at the bottom, towards the middle of the screen.
+  const bool atTop = p.word("edge", "bottom") == "bottom";
   const Rgba a = p.color("top", {0.1, 0.35, 0.6, 1});
   const Rgba b = p.color("bottom", {0.04, 0.16, 0.34, 1});
   const Rgba trim = p.color("trim", {0.98, 0.8, 0.35, 1});
@@ -122,7 +123,7 @@ void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   const double tw = p.num("trimWidth", 6);
   const double r = p.num("radius", 14);
   cairo_save(cr);
-  if (!top) {
+  if (!atTop) {
     cairo_translate(cr, 0, h);
     cairo_scale(cr, 1, -1);
   }
@@ -135,7 +136,7 @@ void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_line_to(cr, r, h - tw);
   cairo_arc(cr, r, h - r - tw, r, kTau / 4, kTau / 2);
   cairo_close_path(cr);
-  verticalGradient(cr, 0, h, top ? a : b, top ? b : a);
+  verticalGradient(cr, 0, h, atTop ? a : b, atTop ? b : a);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, tw + 3);
   setSource(cr, line);
@@ -148,7 +149,7 @@ void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_stroke(cr);
   // Repair the screen-side edge which the stroke also drew.
   cairo_rectangle(cr, 0, 0, w, tw * 0.8);
-  verticalGradient(cr, 0, h, top ? a : b, top ? b : a);
+  verticalGradient(cr, 0, h, atTop ? a : b, atTop ? b : a);
   cairo_fill(cr);
   // Soft light band through the middle of the bar.
   cairo_rectangle(cr, tw, h * 0.25, w - 2 * tw, h * 0.2);
@@ -160,14 +161,12 @@ void paintBar(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_fill(cr);
   cairo_restore(cr);
   // End caps: pearls at both ends of the trim.
-  const double cy = top ? h - tw - r * 0.2 : tw + r * 0.2;
   const std::string ends = p.word("ends", "pearl");
   if (ends != "none") {
     const double s = std::min(h * 0.5, 34.0);
-    cornerOrnament(cr, ends, 0, top ? h : 0, s, 1, top ? -1 : 1, p.color("endColor", trim), line);
-    cornerOrnament(cr, ends, w, top ? h : 0, s, -1, top ? -1 : 1, p.color("endColor", trim), line);
+    cornerOrnament(cr, ends, 0, atTop ? h : 0, s, 1, atTop ? -1 : 1, p.color("endColor", trim), line);
+    cornerOrnament(cr, ends, w, atTop ? h : 0, s, -1, atTop ? -1 : 1, p.color("endColor", trim), line);
   }
-  (void)cy;
 }
 
 // A push button: glossy rounded body with a darker rim; "pressed" sinks it and darkens it.
