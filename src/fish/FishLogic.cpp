@@ -8,24 +8,12 @@
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
 
-#if __has_include("services/AudioManager.h")
 #include "services/AudioManager.h"
-#else
-#include "engine/Audio.h"
-#endif
 
 namespace {
 
 constexpr const char* kTag = "FishLogic";
 constexpr const char* kWaveSound = "audio/WaveEnter.mp3";
-
-void playWaveSound() {
-#if __has_include("services/AudioManager.h")
-  AudioManager::getInstance()->playSound(kWaveSound);
-#else
-  reef::Audio::get().playEffect(kWaveSound);
-#endif
-}
 
 }  // namespace
 
@@ -66,7 +54,7 @@ void FishLogic::createFish(FishWidget* fish) {
 }
 
 void FishLogic::startWave() {
-  playWaveSound();
+  AudioManager::getInstance()->playSound(kWaveSound);
   waveActive = true;
   if (GameScene* const scene = GameScene::current()) scene->speedUp();
 
