@@ -121,4 +121,61 @@ grep -q "scene LobbyScene" "$WORK/leave.log" || fail "leave: no end summary in t
 frames=$(sed -n 's/.*fishgame: \([0-9]*\) frames.*/\1/p' "$WORK/leave.log")
 [ "${frames:-999}" -lt 100 ] || fail "leave: the game ran on after confirming ($frames frames)"
 
+# 5. The items in a room of rate 5 (the second room): the offers name 5r diamonds, 50r gold
+#    and r diamonds; confirming takes exactly that and acts.
+prepare items 10000 100
+run items en "frames 5\ntap $START\nframes 3\ntap $CARD2\nframes 3\ndump @probe.json\n"
+centre() {  # centre NAME: the world centre of the fishing screen's button NAME, as "X Y"
+  python3 -c "
+import json, sys
+n = [n for n in json.load(open('$WORK/items.probe.json'))['nodes'] if n['name'] == '$1'][0]
+b = n['box']; print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)"
+}
+BOMB=$(centre bomb); FREEZE=$(centre freeze); CALL=$(centre call)
+run items en "frames 5\ntap $START\nframes 3\ntap $CARD2\nwait 20\ntap $BOMB\nframes 2\ndump @bomb_offer.json\ntap $CONFIRM\ndump @bombed.json\ntap $FREEZE\nframes 2\ndump @freeze_offer.json\ntap $CONFIRM\nframes 2\ndump @frozen.json\nwait 3\ndump @still.json\nwait 5.5\ndump @thawed.json\ntap $CALL\nframes 2\ndump @call_offer.json\ntap $CONFIRM\nwait 1.5\ndump @called.json\n"
+check "
+def shown(x, key): return int(x['player'][key])
+def fish(x): return sorted((n['x'], n['y']) for n in x['nodes'] if n['type'] == 'FishWidget')
+def inside(x): return [p for p in fish(x) if 0 < p[0] < 1136 and 0 < p[1] < 640]
+b = d('items.bomb_offer')  # the water just before the confirm
+assert b['game']['rate'] == 5 and b['game']['fish'] > 0 and inside(b), b['game']
+o = b
+assert tags(o) == [102] and re.search(r'\b25\b', o['dialogs'][0]['message']), o['dialogs']
+k = d('items.bombed')
+assert k['dialogs'] == [] and shown(k, 'diamondsShown') == 75, k['player']
+assert shown(k, 'goldShown') > shown(b, 'goldShown'), 'the bombed fish paid nothing'
+# Only the fish outside the window stay registered (a hidden fish counts as outside).
+assert k['game']['fish'] == b['game']['fish'] - len(inside(b)), (k['game']['fish'], b['game']['fish'], inside(b))
+f = d('items.freeze_offer')
+assert tags(f) == [101] and re.search(r'250', f['dialogs'][0]['message']), f['dialogs']
+z = d('items.frozen')
+assert shown(z, 'goldShown') == shown(k, 'goldShown') - 250, (z['player'], k['player'])
+assert named(z, 'freeze')[0]['enabled'] is False
+for part in ('frozenOverlay', 'frozenSign', 'frozenCountdown'): assert named(z, part), part
+s = d('items.still')
+# The bombed fish finish dying meanwhile; the living ones stay put and none is added.
+assert fish(s) and set(fish(s)) <= set(fish(z)) and s['game']['fish'] == z['game']['fish'], 'fish moved while frozen'
+t = d('items.thawed')
+assert named(t, 'freeze')[0]['enabled'] is True and not named(t, 'frozenSign')
+assert not set(fish(t)) <= set(fish(s)), 'fish still stopped after the freeze'
+c = d('items.call_offer')
+assert tags(c) == [104] and re.search(r'\b5\b', c['dialogs'][0]['message']), c['dialogs']
+w = d('items.called')
+# The wave's start shows its banner (the wave itself lasts as long as its formation).
+assert shown(w, 'diamondsShown') == 70 and named(w, 'waveBanner'), (w['player'], w['game'])
+assert not named(c, 'waveBanner'), 'a wave before the call'
+" "items"
+
+# 6. Shortages in the first room (rate 1) with 30 gold and no diamonds: bomb and freeze open
+#    103, call 105; confirming them changes no balance.
+prepare poor 30 0
+run poor en "frames 5\ntap $START\nframes 3\ntap $CARD1\nframes 3\ntap $BOMB\nframes 2\ndump @bomb.json\ntap $CONFIRM\nframes 2\ntap $FREEZE\nframes 2\ndump @freeze.json\ntap $CANCEL\nframes 2\ntap $CALL\nframes 2\ndump @call.json\ntap $CONFIRM\nframes 2\ndump @after.json\n"
+check "
+for name, tag, amount in (('bomb', 103, 5), ('freeze', 103, 50), ('call', 105, 1)):
+    x = d('poor.' + name)
+    assert tags(x) == [tag] and re.search(r'\b%d\b' % amount, x['dialogs'][0]['message']), (name, x['dialogs'])
+a = d('poor.after')
+assert a['dialogs'] == [] and (a['player']['goldShown'], a['player']['diamondsShown']) == ('30', '0'), a['player']
+" "shortages"
+
 echo "screens_flow: all passed"
