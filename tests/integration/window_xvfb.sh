@@ -65,18 +65,16 @@ after = json.load(open(work + "/after.json"))
 log = open(work + "/log").read()
 problems = []
 
-def node(dump, kind):
-    return [n for n in dump["nodes"] if n.get("type") == kind]
-
+game = after["game"] or {}
 if after["design"]["height"] != 640 or after["visible"]["width"] != 1136:
     problems.append("design %r visible %r" % (after["design"], after["visible"]))
-game = after["game"] or {}
 if game.get("bullets", 0) + game.get("nets", 0) == 0:
     problems.append("no bullet or net after holding the finger on the water: %r" % game)
-cannons = [(node(before, "CannonWidget"), node(after, "CannonWidget"))]
-for b, a in cannons:
-    if b and a and b[0].get("rotation") == a[0].get("rotation") and "rotation" in a[0]:
-        problems.append("the cannon did not turn (rotation %r)" % a[0]["rotation"])
+# The cannon section is newer than the rest of the dump: checked once it is there.
+cannon_before = (before.get("game") or {}).get("cannon")
+cannon_after = game.get("cannon")
+if cannon_before and cannon_after and cannon_before.get("rotation") == cannon_after.get("rotation"):
+    problems.append("the cannon did not turn (rotation %r)" % cannon_after.get("rotation"))
 if "Analytics: end" not in log:
     problems.append("closing the window did not end the session through the analytics stand-in")
 
