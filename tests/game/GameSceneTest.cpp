@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "app/CommonGlobal.h"
 #include "app/HostServices.h"
+#include "combat/CannonWidget.h"
+#include "data/AnimationFrameModel.h"
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
 #include "data/RoomListModel.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/FrameCache.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
+#include "player/Player.h"
 #include "ui/CommonLayer.h"
 
 namespace {
@@ -229,6 +234,66 @@ TEST_F(GameSceneTest, BackKeyClosesWindowsTopFirstThenLeavesTheScreen) {
   ASSERT_EQ(reef::Engine::get().getRunningScene(), scene);
   back();
   EXPECT_NE(reef::Engine::get().getRunningScene(), scene);  // the screen gave way
+}
+
+TEST_F(GameSceneTest, CaughtFishPlaysItsFramesThreeTimesFasterTwiceThenGoes) {
+  const FishModel& kind = FishListModel::getInstance()->fish_model_list().front();
+  const std::string sheet = "animation/fish_" + std::to_string(kind.reslId);
+  ASSERT_TRUE(reef::FrameCache::get().addSheet(sheet + ".plist", sheet + ".png"));
+  const AnimateFrameStruct frames = (*AnimationFrameModel::getInstance())[kind.reslId];
+  ASSERT_GT(frames.frameCount, 1);
+  const float death = 2.0f * frames.duration / 3.0f;
+
+  reef::Handle<FishWidget> fish(addFish());
+  run(2.0f);
+  scene->removeFishWidget(fish.get());
+  EXPECT_EQ(fish->getNumberOfRunningActions(), 0);  // the path walk stopped
+  run(death - 0.1f);
+  EXPECT_EQ(fish->getParent(), scene);
+  run(0.2f);
+  EXPECT_EQ(fish->getParent(), nullptr);
+}
+
+TEST_F(GameSceneTest, HeldFingerFiresEveryFourTenthsWhileTheGoldLasts) {
+  ASSERT_NE(scene->getCannon(), nullptr);
+  Player* const player = CommonGlobal::getInstance()->getPlayer();
+  const int64_t price = static_cast<int64_t>(scene->getRoomModel()->rate) * scene->getCannonLevel();
+  player->setGold(Player::kBalanceBias + 1000 * price);
+  run(0.5f);
+  const auto shots = [&]() { return (Player::kBalanceBias + 1000 * price - player->getGold()) / price; };
+
+  reef::Input::get().touchBegan(1, reef::Vec2(500, 400));
+  EXPECT_EQ(shots(), 0);  // never from the touch itself
+  run(kStep);
+  EXPECT_EQ(shots(), 1);  // the first step with the finger down
+  run(0.39f);
+  EXPECT_EQ(shots(), 1);
+  run(0.03f);
+  EXPECT_EQ(shots(), 2);
+  run(0.8f);
+  EXPECT_EQ(shots(), 4);
+  reef::Input::get().touchEnded(1, reef::Vec2(500, 400));
+  run(2.0f);
+  EXPECT_EQ(shots(), 4);
+
+  // Shown gold equal to the price is not enough; one more coin is.
+  player->setGold(Player::kBalanceBias + price);
+  reef::Input::get().touchBegan(2, reef::Vec2(500, 400));
+  run(1.0f);
+  EXPECT_EQ(player->getGold(), Player::kBalanceBias + price);
+  player->setGold(Player::kBalanceBias + price + 1);
+  run(kStep);
+  EXPECT_EQ(player->getGold(), Player::kBalanceBias + 1);
+  reef::Input::get().touchEnded(2, reef::Vec2(500, 400));
+}
+
+TEST_F(GameSceneTest, EnteringARoomPutsTheCannonBackToLevelOne) {
+  ASSERT_NE(scene->getCannon(), nullptr);
+  scene->getCannon()->set_cannon_level(7);
+  ASSERT_EQ(scene->getCannonLevel(), 7);
+  scene->setRoomModel(RoomListModel::getInstance()->room_model_list().back());
+  EXPECT_EQ(scene->getCannonLevel(), 1);
+  EXPECT_EQ(scene->getRoomModel()->roomId, RoomListModel::getInstance()->room_model_list().back().roomId);
 }
 
 TEST_F(GameSceneTest, TwelveMinutesPassTwoWavesWithoutTheRegistryGrowing) {
