@@ -31,8 +31,8 @@ struct Tile {
 struct Section {
   std::string title;
   int cell;  // the largest side a picture is shown at
-  bool wide = false;  // cells as tall as the screens (1136 x 640 pictures) instead of square
   std::vector<Tile> tiles;
+  bool wide = false;  // cells shaped like the screen (1136 x 640) instead of square
 };
 
 // A cairo surface holding a copy of a straight-alpha picture, freed with the holder.
@@ -277,6 +277,78 @@ Tile lobby(const std::string& out) {
   return {"lobby: room cards with fish 1017-1020, bars and icons", canvas.toImage()};
 }
 
+RgbaImage sheetFrame(const std::string& out, const std::string& sheet, const std::string& frame) {
+  const std::string base = out + "/animation/" + sheet;
+  for (Tile& t : sheetFrames(base + ".plist", base + ".png", false)) {
+    if (t.label == frame) return std::move(t.image);
+  }
+  return RgbaImage();
+}
+
+void drawTurned(cairo_t* cr, const RgbaImage& img, double x, double y, double degrees, double scale = 1) {
+  if (img.width == 0) return;
+  const PictureSurface pic(img);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, degrees * kTau / 360);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, pic.get(), -img.width / 2.0, -img.height / 2.0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// A moment of play: fish of many kinds over the water, a shot, a net, coins and the controls.
+Tile fishing(const std::string& out) {
+  const double W = 1136, H = 640;
+  ArtCanvas canvas(static_cast<int>(W), static_cast<int>(H));
+  cairo_t* cr = canvas.cr();
+  drawAt(cr, picture(out, "images/ditu002.jpg"), W / 2, H / 2, 0.5, 0.5);
+  const struct {
+    int kind;
+    double x, y, turn;
+  } fish[] = {{1000, 150, 420, 80},  {1001, 190, 450, 75},  {1002, 240, 300, 100}, {1004, 420, 150, 250},
+              {1006, 520, 470, 60},  {1008, 700, 180, 290}, {1011, 880, 420, 120}, {1014, 330, 520, 95},
+              {1015, 640, 330, 275}, {1018, 950, 200, 240}, {1021, 1040, 470, 300}, {1022, 90, 200, 20},
+              {1003, 780, 520, 200}, {1009, 470, 260, 70}};
+  for (const auto& f : fish) drawTurned(cr, fishFrame(out, f.kind), f.x, f.y, f.turn);
+  drawTurned(cr, sheetFrame(out, "bullet_net", "net_elementary_01.png"), 640, 330, 0);
+  drawTurned(cr, sheetFrame(out, "bullet_net", "bullet_04.png"), 600, 480, -20);
+  for (int i = 0; i < 5; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "gold_coin_%02d.png", i + 1);
+    drawTurned(cr, sheetFrame(out, "efc_gold_silver", name), 700 + i * 34, 260 + (i % 2) * 20, 0);
+  }
+  const RgbaImage base = picture(out, "images/cannon/cannon_dizuo_01.png");
+  const double left = W / 2 - base.width / 2.0;
+  drawAt(cr, base, W / 2, H, 0.5, 1);
+  const RgbaImage barrel = picture(out, "images/cannon/connon_04_01.png");
+  drawTurned(cr, barrel, W / 2 + std::sin(-0.35) * barrel.height / 2, H - 45 - std::cos(0.35) * barrel.height / 2, -20);
+  drawAt(cr, picture(out, "images/cannon/cannon_sub_normal_01.png"), left + 5, H, 0.5, 1);
+  drawAt(cr, picture(out, "images/cannon/cannon_plus_normal_01.png"), left + base.width - 5, H, 0.5, 1);
+  drawAt(cr, picture(out, "images/cannon/cannon_level_bg.png"), W / 2, H, 0.5, 1);
+  const RgbaImage info = picture(out, "images/common/game_player_info_bg.png");
+  if (info.width > 0) {
+    // The panel widget stands at x 190 and centres its 300-wide backdrop on itself.
+    const double bx = 190 - 150;
+    drawNineSlice(cr, info, bx, H - info.height, 300, info.height);
+    const RgbaImage avatar = picture(out, "images/common/default_m0.png");
+    drawAt(cr, avatar, bx + avatar.width / 2.0 + 18, H - info.height / 2.0 + 5, 0.5, 0.5, 50.0 / avatar.width);
+    drawAt(cr, picture(out, "images/common/diamond.png"), bx + avatar.width + 30, H - 35, 0, 1, 0.3);
+    drawAt(cr, picture(out, "images/common/ico_common_sycee.png"), bx + avatar.width + 30, H - 5, 0, 1, 0.4);
+  }
+  drawAt(cr, picture(out, "images/icon/bomb.png"), W - 150, H - 230, 0, 1);
+  drawAt(cr, picture(out, "images/icon/btn_call.png"), W - 150, H - 120, 0, 1);
+  drawAt(cr, picture(out, "images/icon/btn_dingping.png"), W - 150, H - 10, 0, 1);
+  drawAt(cr, picture(out, "images/icon/ico_store_normal.png"), 20, 80, 0, 0.5);
+  drawAt(cr, picture(out, "images/icon/ico_activity_normal.png"), 20, 160, 0, 0.5);
+  drawAt(cr, picture(out, "images/icon/ico_hall_rank.png"), 20, 240, 0, 0.5);
+  drawAt(cr, picture(out, "images/icon/home.png"), W - 40, 10, 1, 0);
+  drawAt(cr, picture(out, "images/icon/audio_on.png"), W - 64 - 80, 10, 1, 0);
+  drawAt(cr, picture(out, "images/icon/help.png"), W - 2 * 64 - 120, 10, 1, 0);
+  drawAt(cr, picture(out, "images/icon/ad.png"), W - 3 * 64 - 160, 10, 1, 0);
+  return {"fishing: fish, net, coins, cannon level 4, panel and controls", canvas.toImage()};
+}
+
 bool generateReview(const assetgen::Context& ctx) {
   std::vector<Section> sections;
   Section fish{"Fish kinds (first swim frame)", 200, {}};
@@ -309,6 +381,7 @@ bool generateReview(const assetgen::Context& ctx) {
   sections.push_back(std::move(frames));
   Section mock{"Assembled as the screens do", 1136, {}};
   mock.wide = true;
+  mock.tiles.push_back(fishing(ctx.out));
   mock.tiles.push_back(lobby(ctx.out));
   mock.tiles.push_back(assembled(ctx.out));
   sections.push_back(std::move(mock));
