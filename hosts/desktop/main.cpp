@@ -15,6 +15,7 @@
 #include "WindowLoop.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SdlAudio.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<reef::SdlAudio> audio = reef::SdlAudio::open();
     if (audio) reef::Audio::install(std::move(audio));
   }
+  reef::logInfo("fishgame", "sound: %s", reef::Audio::get().backendName());
   host.launch(options.roomId);
 
   std::unique_ptr<FrameDriver> driver;
