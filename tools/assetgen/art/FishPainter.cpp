@@ -429,16 +429,16 @@ void drawHorns(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishL
   const Rgba c = p.color("horns.color", look.accent);
   const double u = p.num("horns.at", 0.07);
   for (int side = -1; side <= 1; side += 2) {
-    withFrame(cr, body.frame(u, side * body.halfWidth(u) * 0.3, 0, side < 0));
+    withFrame(cr, body.frame(u, side * body.halfWidth(u) * p.num("horns.side", 0.3), 0, side < 0));
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
     cairo_curve_to(cr, len * 0.15, len * 0.3, len * 0.35, len * 0.6, len * 0.3, len);
     cairo_move_to(cr, len * 0.17, len * 0.45);
     cairo_curve_to(cr, len * 0.35, len * 0.4, len * 0.5, len * 0.45, len * 0.6, len * 0.6);
-    cairo_set_line_width(cr, len * 0.16 + look.line * 2);
+    cairo_set_line_width(cr, len * 0.12 + look.line * 2);
     setSource(cr, look.outline);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, len * 0.16);
+    cairo_set_line_width(cr, len * 0.12);
     setSource(cr, c);
     cairo_stroke(cr);
     cairo_restore(cr);
