@@ -33,6 +33,12 @@ CommonScene::~CommonScene() {
     }
   }
   layers_.clear();
+  // Notices shown without a push are children too, with this screen as their delegate.
+  for (reef::Node* child : getChildren()) {
+    if (auto* const layer = dynamic_cast<CommonLayer*>(child)) {
+      if (layer->getCommonLayerDelegate() == this) layer->setCommonLayerDelegate(nullptr);
+    }
+  }
   if (keyListener_) reef::Input::get().removeListener(keyListener_.get());
 }
 
