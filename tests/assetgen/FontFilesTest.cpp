@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +279,9 @@ TEST(SystemLabelFonts, AreCopiedWhole) {
   }
 }
 
+// Per process: CTest runs each case in its own process, several at once.
+std::string stageDir() { return ::testing::TempDir() + "/font-stage-" + std::to_string(::getpid()); }
+
 // Runs the generator's font stage on a scratch tree: fonts.json, extra source files and a
 // generated zh_CN table, as the stage finds them in a real build.
 struct StageRun {
@@ -288,7 +292,7 @@ struct StageRun {
 
 StageRun runFontStage(const std::string& fontsJson, const std::string& sourceText, const std::string& generatedZh) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "font-stage";
+  const fs::path root = fs::path(stageDir());
   std::error_code ec;
   fs::remove_all(root, ec);
   fs::create_directories(root / "src" / "fonts", ec);

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -209,10 +210,13 @@ TEST(ParticleEffects, RunAsLongAsTheirUseNeeds) {
   }
 }
 
+// Per process: CTest runs each case in its own process, several at once.
+std::string stageDir() { return ::testing::TempDir() + "/particle-stage-" + std::to_string(::getpid()); }
+
 // Runs the generator's particle stage on a scratch tree holding the given parameter files.
 int runParticleStage(const std::vector<std::pair<std::string, std::string>>& files, std::string& log) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "particle-stage";
+  const fs::path root = fs::path(stageDir());
   std::error_code ec;
   fs::remove_all(root, ec);
   fs::create_directories(root / "src" / "particles", ec);
@@ -276,7 +280,7 @@ TEST(ParticleStage, RefusesBrokenParametersWithAReason) {
     if (*c.reason == '\0') {
       EXPECT_EQ(code, 0) << log;
       reef::ValueDict d;
-      const std::string xml = readFile(::testing::TempDir() + "/particle-stage/out/particles/" + c.files.back().first + ".plist");
+      const std::string xml = readFile(stageDir() + "/out/particles/" + c.files.back().first + ".plist");
       EXPECT_TRUE(reef::parsePlist(xml, d)) << log;
       EXPECT_EQ(d["sizeEnd"].asDouble(), -1.0);
       EXPECT_EQ(d["gravity"].asString(), "0,0");
@@ -297,7 +301,7 @@ TEST(ParticleStage, WritesTheSameBytesEveryRun) {
     ASSERT_EQ(runParticleStage(files, log), 0) << log;
     std::string bytes;
     for (const char* f : {"puff.plist", "probe.png", "star.plist", "spark.png"})
-      bytes += readFile(::testing::TempDir() + "/particle-stage/out/particles/" + f) + "|";
+      bytes += readFile(stageDir() + "/out/particles/" + f) + "|";
     runs.push_back(bytes);
   }
   EXPECT_GT(runs[0].size(), 200u);

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -161,10 +162,13 @@ TEST_F(MusicLoopTest, JoinsItsStartWithoutAClickOrAGap) {
   EXPECT_LT(std::max(head, tail) / std::min(head, tail), 2.0);
 }
 
+// Per process: CTest runs each case in its own process, several at once.
+std::string stageDir() { return ::testing::TempDir() + "/sound-stage-" + std::to_string(::getpid()); }
+
 // Runs the generator's sound stage on a scratch source tree.
 int runSoundStage(const std::string& json, std::string& log) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "sound-stage";
+  const fs::path root = fs::path(stageDir());
   std::error_code ec;
   fs::remove_all(root, ec);
   fs::create_directories(root / "src" / "sound", ec);
@@ -205,7 +209,7 @@ TEST(SoundStage, RefusesBrokenParametersWithAReason) {
     const int code = runSoundStage(json, log);
     if (*c.reason == '\0') {
       EXPECT_EQ(code, 0) << log;
-      const std::string mp3 = readFile(::testing::TempDir() + "/sound-stage/out/audio/probe.mp3");
+      const std::string mp3 = readFile(stageDir() + "/out/audio/probe.mp3");
       EXPECT_FALSE(mp3.empty()) << log;
     } else {
       EXPECT_EQ(code, 1) << log;
@@ -229,9 +233,9 @@ TEST(SoundStage, WritesTheSameBytesEveryRun) {
     ]})";
   std::string log;
   ASSERT_EQ(runSoundStage(json, log), 0) << log;
-  const std::string first = readFile(::testing::TempDir() + "/sound-stage/out/audio/probe.mp3");
+  const std::string first = readFile(stageDir() + "/out/audio/probe.mp3");
   ASSERT_EQ(runSoundStage(json, log), 0) << log;
-  const std::string second = readFile(::testing::TempDir() + "/sound-stage/out/audio/probe.mp3");
+  const std::string second = readFile(stageDir() + "/out/audio/probe.mp3");
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first == second);
 }
