@@ -52,7 +52,7 @@ fi
 if command -v jq > /dev/null; then
   jq -r '"run: demo on the \(.scene) for ten seconds of game time: "
     + (if .game == null then "no fishing screen yet"
-       else "\(.game.fish) fish on screen, \(.game.shots // .game.bullets) shots, "
+       else "\(.game.fish) fish on screen, " + (if .game.shots then "\(.game.shots) shots, " else "\(.game.bullets) bullets in flight, " end)
             + "\(.game.catches // ([.player.catches[]?] | add // 0)) catches" end)
     + "; gold \(.player.goldShown), diamonds \(.player.diamondsShown)."' "$DUMP"
 else
