@@ -48,6 +48,7 @@ class GameSceneTest : public ::testing::Test {
     FishListModel::reloadForTest();
     FishPathMapModel::reloadForTest();
     RoomListModel::reloadForTest();
+    AnimationFrameModel::reloadForTest();
     HostServices::install(&host);
     reef::Random::seed(11);
     reef::Engine::get().reset();
