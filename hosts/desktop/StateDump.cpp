@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "DesktopServices.h"
 #include "app/CommonGlobal.h"
+#include "combat/CannonWidget.h"
+#include "engine/Audio.h"
+#include "engine/Label.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
@@ -114,6 +119,61 @@ void host(JsonWriter& out, const DumpContext& context) {
   out.EndObject();
 }
 
+// The cannon of the fishing screen: level, barrel rotation and the plate's text.
+void cannonSection(JsonWriter& out, const GameScene& screen) {
+  const CannonWidget* const cannon = screen.getCannon();
+  if (cannon == nullptr) {
+    out.Null();
+    return;
+  }
+  out.StartObject();
+  out.Key("level");
+  out.Int(cannon->getLevel());
+  out.Key("rotation");
+  StateDump::number(out, cannon->getBarrel() ? cannon->getBarrel()->getRotation() : 0.0f);
+  out.Key("price");
+  StateDump::text(out, cannon->getPriceLabel() ? cannon->getPriceLabel()->getString() : "");
+  out.EndObject();
+}
+
+// A sound as the game named it, without the asset root it was resolved under.
+std::string soundName(const std::string& path) {
+  const std::string& root = reef::Files::get().assetRoot();
+  if (!root.empty() && path.compare(0, root.size(), root) == 0) {
+    std::size_t from = root.size();
+    while (from < path.size() && path[from] == '/') ++from;
+    return path.substr(from);
+  }
+  return path;
+}
+
+void audio(JsonWriter& out, const DumpContext&) {
+  const reef::AudioRecord& record = reef::Audio::get().record();
+  out.StartObject();
+  out.Key("music");
+  StateDump::text(out, record.musicState);
+  out.Key("track");
+  StateDump::text(out, soundName(record.track));
+  out.Key("effects");
+  out.Int(record.effectCount);
+  // The record keeps fewer files than the dump shows; its call log reaches further back.
+  std::vector<std::string> last;
+  const std::string prefix = "playEffect ";
+  for (auto call = record.calls.rbegin(); call != record.calls.rend() && last.size() < 10; ++call) {
+    if (call->compare(0, prefix.size(), prefix) != 0) continue;
+    std::string path = call->substr(prefix.size());
+    const std::size_t options = path.find(" pitch ");
+    if (options != std::string::npos) path.resize(options);
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, " loop") == 0) path.resize(path.size() - 5);
+    last.push_back(soundName(path));
+  }
+  out.Key("lastEffects");
+  out.StartArray();
+  for (auto file = last.rbegin(); file != last.rend(); ++file) StateDump::text(out, *file);
+  out.EndArray();
+  out.EndObject();
+}
+
 void node(JsonWriter& out, const reef::Node& n) {
   const reef::Size& size = n.getContentSize();
   const reef::Vec2& anchor = n.getAnchorPoint();
@@ -202,6 +262,8 @@ void game(JsonWriter& out, const DumpContext&) {
   out.Bool(FishLogic::waveActive);
   out.Key("groupTimer");
   StateDump::number(out, scene->getFishLogic().getGroupTimer());
+  out.Key("cannon");
+  cannonSection(out, *scene);
   out.EndObject();
 }
 
@@ -259,6 +321,7 @@ const SectionRow kSections[] = {
     {"player", player},
     {"host", host},
     {"game", game},
+    {"audio", audio},
     {"stack", stack},
     {"dialogs", dialogs},
     {"nodes", nodes},
