@@ -1,0 +1,3 @@
+#include "screens/DiamondLayer.h"
+
+DiamondLayer* DiamondLayer::create() { return reef::make<DiamondLayer>(); }

@@ -1,0 +1,138 @@
+#include "screens/StoreLayer.h"
+
+#include "app/CommonGlobal.h"
+#include "engine/Engine.h"
+#include "engine/Label.h"
+#include "engine/LayerSwitcher.h"
+#include "engine/NineSlice.h"
+#include "engine/PushButton.h"
+#include "engine/Sprite.h"
+#include "player/Player.h"
+#include "screens/DiamondLayer.h"
+#include "screens/GoldLayer.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
+#include "ui/CommonDialog.h"
+
+namespace {
+
+constexpr reef::Rgb kTabTitleColor{137, 77, 0};
+
+std::string text(const char* key) { return CommonDialog::text(key); }
+
+Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+reef::PushButton* pictureButton(const char* normal, const char* pressed) {
+  reef::PushButton* const button = reef::PushButton::create(normal, pressed, "");
+  if (!button) return nullptr;
+  button->setNineSliceEnabled(true);
+  button->setContentSize(button->getNormalPictureSize());
+  return button;
+}
+
+// A balance icon at `at` with its label beside it, placed from the icon's unscaled size.
+reef::Label* balance(reef::Node* parent, const char* icon, const reef::Vec2& at, float scale, const std::string& value) {
+  reef::Size size;
+  if (reef::Sprite* const sprite = reef::Sprite::createWithFile(icon)) {
+    size = sprite->getContentSize();
+    sprite->setAnchorPoint(reef::Vec2(0.0f, 0.0f));
+    sprite->setPosition(at.x, at.y);
+    sprite->setScale(scale);
+    parent->addChild(sprite);
+  }
+  reef::Label* const label = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", value);
+  if (label) {
+    label->setAnchorPoint(reef::Vec2(0.0f, 0.5f));
+    label->setPosition(at.x + size.width / 2 + 20, at.y + size.height / 5);
+    parent->addChild(label);
+  }
+  return label;
+}
+
+}  // namespace
+
+StoreLayer* StoreLayer::create() { return reef::make<StoreLayer>(); }
+
+bool StoreLayer::init() {
+  if (!CommonLayer::init()) return false;
+  const reef::Size win = reef::Engine::get().getWinSize();
+
+  if (reef::Sprite* const water = reef::Sprite::createWithFile("ditu001.jpg")) {
+    water->setPosition(win.width / 2, win.height / 2);
+    addChild(water);
+  }
+  float topHeight = 0.0f;
+  if (reef::NineSlice* const top = reef::NineSlice::create("mall_top_bg.png")) {
+    topHeight = top->getOriginalSize().height;
+    top->setPreferredSize(reef::Size(win.width, topHeight));
+    top->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
+    top->setPosition(win.width / 2, win.height);
+    addChild(top);
+  }
+  if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", text("store_title"))) {
+    title->setScale(0.8f);
+    title->setPosition(win.width / 2, win.height - topHeight / 2);
+    addChild(title, 10);
+  }
+  if (reef::PushButton* const closer = pictureButton("close_btn_normal.png", "close_btn_pressed.png")) {
+    closer->setAnchorPoint(reef::Vec2(1.0f, 1.0f));
+    closer->setPosition(win.width, win.height);
+    closer->setName("close");
+    closer->setClickHandler([this](reef::PushButton*) { close(); });
+    addChild(closer, 10);
+  }
+  struct Tab {
+    const char* normal;
+    const char* pressed;
+    float anchorX;
+    const char* title;
+    int list;
+  };
+  for (const Tab& tab : {Tab{"yj_jiangli_01.png", "yj_jiangli_perss.png", 1.0f, "gold", 0},
+                         Tab{"yj_xitong_01.png", "yj_xitong_press.png", 0.0f, "diamond", 1}}) {
+    reef::PushButton* const button = pictureButton(tab.normal, tab.pressed);
+    if (!button) continue;
+    button->setAnchorPoint(reef::Vec2(tab.anchorX, 0.5f));
+    button->setPosition(win.width / 2, win.height - 120);
+    button->setTitleText(text(tab.title));
+    button->setTitleFontSize(28);
+    button->setTitleColor(kTabTitleColor);
+    button->setName(tab.title);
+    const int list = tab.list;
+    button->setClickHandler([this, list](reef::PushButton*) {
+      if (tabs) tabs->switchTo(list);
+    });
+    addChild(button, 10);
+  }
+  if (reef::NineSlice* const bottom = reef::NineSlice::create("bottombg.png")) {
+    bottom->setPreferredSize(reef::Size(907, 89));
+    bottom->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
+    bottom->setPosition(win.width / 2, 0);
+    addChild(bottom);
+  }
+  goldLabel = balance(this, "ico_common_sycee.png", reef::Vec2(150, 20), 0.4f, player()->getGoldString());
+  diamondLabel = balance(this, "diamond.png", reef::Vec2(380, 20), 0.3f, player()->getDiamondString());
+
+  tabs = reef::LayerSwitcher::create({GoldLayer::create(), DiamondLayer::create()});
+  addChild(tabs);
+  return true;
+}
+
+void StoreLayer::onEnter() {
+  CommonLayer::onEnter();
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.connect(this, &StoreLayer::didGetHttpData);
+}
+
+void StoreLayer::onExit() {
+  CommonLayer::onExit();
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.disconnect(this);
+}
+
+void StoreLayer::didGetHttpData(BaseHttpObject* record) {
+  if (record != nullptr && record->eventId == BaseHttpObject::kPayResultEvent) updatePlayerInfoView();
+}
+
+void StoreLayer::updatePlayerInfoView() {
+  if (diamondLabel) diamondLabel->setString(player()->getDiamondString());
+  if (goldLabel) goldLabel->setString(player()->getGoldString());
+}

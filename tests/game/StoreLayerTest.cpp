@@ -1,0 +1,116 @@
+// The store: one card per pack but the last, taps buy, drags do not, results redraw the bar.
+#include "screens/StoreLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommonGlobal.h"
+#include "data/ShopModel.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/LayerSwitcher.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Store.h"
+#include "player/Player.h"
+#include "screens/DiamondLayer.h"
+#include "screens/GoldLayer.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/store_layer_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
+    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
+    ShopModel::reloadForTest();
+    reef::Engine::get().reset();
+    scene = reef::Scene::create();
+    reef::Engine::get().runWithScene(scene);
+  }
+  void TearDown() override {
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+    reef::Files::get().setSearchPaths({});
+    reef::Files::get().setAssetRoot("");
+    reef::Store::get().close();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  std::string dir;
+  reef::Scene* scene = nullptr;
+};
+
+TEST_F(StoreLayerTest, EveryPackButTheLastIsACard) {
+  for (int type : {ShopModel::kTypeGold, ShopModel::kTypeDiamond}) {
+    std::vector<ShopModel> rows;
+    ShopModel::getInstance()->getAllModelsByType(rows, type);
+    ASSERT_GE(rows.size(), 2u) << type;
+    const reef::Handle<GoldLayer> list(type == ShopModel::kTypeGold ? GoldLayer::create() : DiamondLayer::create());
+    EXPECT_EQ(list->getItemType(), type);
+    EXPECT_EQ(list->getListView()->getItems().size(), rows.size() - 1) << type;
+  }
+}
+
+TEST_F(StoreLayerTest, ATapBuysTheCardAndADragEndingOnACardBuysNothing) {
+  const reef::Handle<GoldLayer> list(GoldLayer::create());
+  std::vector<int> bought;
+  list->setPurchaseHandler([&bought](ShopModel& item) { bought.push_back(item.getId()); });
+  scene->addChild(list.get());
+  reef::ListView* const view = list->getListView();
+  ASSERT_GE(view->getItems().size(), 2u);
+  const reef::Node* const card = view->getItems()[1];
+  const reef::Vec2 at = card->convertToWorldSpace(reef::Vec2(card->getContentSize().width / 2, 175));
+
+  reef::Input::get().touchBegan(1, at);
+  reef::Input::get().touchEnded(1, at);
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_EQ(bought[0], list->getItems()[1].getId());
+
+  // A drag reports scrolling; its selection end then buys nothing.
+  list->scrollViewCallBack(view, reef::ScrollEvent::Scrolling);
+  list->listViewClick(view, reef::ItemEvent::SelectionEnd);
+  EXPECT_EQ(bought.size(), 1u);
+  list->listViewClick(view, reef::ItemEvent::SelectionStart);
+  EXPECT_EQ(bought.size(), 1u);
+  list->scrollViewCallBack(view, reef::ScrollEvent::BounceLeft);
+  EXPECT_FALSE(list->isScrolling());
+}
+
+TEST_F(StoreLayerTest, APurchaseResultRedrawsTheBottomBarWhileOnScreen) {
+  Player* const player = CommonGlobal::getInstance()->getPlayer();
+  const reef::Handle<StoreLayer> store(StoreLayer::create());
+  scene->addChild(store.get());
+  ASSERT_EQ(store->getTabs()->getCurrentIndex(), 0);
+  player->setGold(player->getGold() + 10000);
+  EXPECT_NE(store->getGoldLabel()->getString(), player->getGoldString());
+  CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50002, 0));
+  reef::Engine::get().frame(1.0f / 60.0f);
+  EXPECT_NE(store->getGoldLabel()->getString(), player->getGoldString()) << "other events are ignored";
+  CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
+  reef::Engine::get().frame(1.0f / 60.0f);
+  EXPECT_EQ(store->getGoldLabel()->getString(), player->getGoldString());
+
+  store->removeFromParent(true);
+  player->setDiamond(player->getDiamond() + 5);
+  CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
+  reef::Engine::get().frame(1.0f / 60.0f);
+  EXPECT_NE(store->getDiamondLabel()->getString(), player->getDiamondString()) << "off screen it does not listen";
+}
+
+}  // namespace
