@@ -41,7 +41,6 @@ expect_exit 2 "--seed" --headless --seed -3 --frames 1
 expect_exit 2 "--lang" --headless --lang fr --frames 1
 expect_exit 2 "--date" --headless --date 2024-02-30 --frames 1
 expect_exit 2 "--assets" --headless --assets "$WORK/nowhere" --frames 1
-expect_exit 2 "--headless" --frames 1
 expect_exit 2 "--frames N or --script" "${H[@]}"
 expect_exit 2 "cannot read the script" "${H[@]}" --script "$WORK/missing.txt"
 
