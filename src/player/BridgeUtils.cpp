@@ -1,0 +1,163 @@
+#include "player/BridgeUtils.h"
+
+#include <memory>
+
+#include "BuildSettings.h"
+#include "app/CommonGlobal.h"
+#include "app/FishApplication.h"
+#include "app/HostServices.h"
+#include "data/ShopModel.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "player/Player.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
+#include "services/TextUtils.h"
+#include "ui/CommonDialog.h"
+#include "ui/LoadingLayer.h"
+
+namespace {
+
+constexpr const char* kTag = "BridgeUtils";
+constexpr const char* kTextTable = "configs/text.property";
+
+Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+void showOverlay() {
+  if (LoadingLayer* const overlay = LoadingLayer::getInstance()) overlay->show("");
+}
+
+void hideOverlay() {
+  if (LoadingLayer* const overlay = LoadingLayer::getInstance()) overlay->hide(0);
+}
+
+void post(int eventId, int resultCode) {
+  CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(eventId, resultCode));
+}
+
+std::string localized(const char* key) { return TextUtils::getInstance()->getLocalString(kTextTable, key, true); }
+
+}  // namespace
+
+BridgeUtils* BridgeUtils::getInstance() {
+  static BridgeUtils instance;
+  return &instance;
+}
+
+BridgeUtils::BridgeUtils() {
+  FishApplication::setPaymentInProgressQuery([this] { return paymentInProgress_; });
+}
+
+std::string BridgeUtils::nextOrderId() {
+  const int64_t now = reef::Clock::epochSeconds();
+  lastOrderId_ = now > lastOrderId_ ? now : lastOrderId_ + 1;
+  return std::to_string(lastOrderId_);
+}
+
+std::string BridgeUtils::getLastOrderId() const {
+  return lastOrderId_ == 0 ? std::string() : std::to_string(lastOrderId_);
+}
+
+void BridgeUtils::pay(const ShopModel& item) {
+  showOverlay();
+  const std::string orderId = nextOrderId();
+  const std::string notifyUrl = std::string(settings::kPayNotifyBase) + kNotifyPath;
+  paymentInProgress_ = true;
+  HostServices::get().pay(orderId, item.getRmb(), item.getName_en(), item.getId(), notifyUrl, item.getType());
+}
+
+void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
+  if (!paymentInProgress_) {
+    reef::logWarn(kTag, "purchase success (amount %d, type %d) with no purchase open: ignored", amount, itemType);
+    return;
+  }
+  hideOverlay();
+  paymentInProgress_ = false;
+  reef::logInfo(kTag, "BridgeUtils::onPaySuccess==============");
+  if (amount <= 0 || amount > kMaxCredit) {
+    reef::logError(kTag, "purchase amount %d refused: not in 1..%lld", amount, static_cast<long long>(kMaxCredit));
+    post(BaseHttpObject::kPayResultEvent, -1);
+    return;
+  }
+  if (itemType == ShopModel::kTypeGold) {
+    player()->setGold(player()->getGold() + amount);
+  } else if (itemType == ShopModel::kTypeDiamond) {
+    player()->setDiamond(static_cast<int64_t>(player()->getDiamond()) + amount);
+  } else {
+    reef::logWarn(kTag, "purchase of item type %d credits nothing", itemType);
+  }
+  post(BaseHttpObject::kPayResultEvent, 0);
+}
+
+void BridgeUtils::onPayFail() {
+  if (!paymentInProgress_) {
+    reef::logWarn(kTag, "purchase failure with no purchase open: ignored");
+    return;
+  }
+  hideOverlay();
+  paymentInProgress_ = false;
+  post(BaseHttpObject::kPayResultEvent, -1);
+}
+
+void BridgeUtils::queryPoint() {
+  showOverlay();
+  ++pendingQueries_;
+  HostServices::get().queryPoint();
+}
+
+void BridgeUtils::onQueryPointResult(int points, int resultCode) {
+  if (pendingQueries_ <= 0) {
+    reef::logWarn(kTag, "points answer (%d, code %d) with no query open: ignored", points, resultCode);
+    return;
+  }
+  --pendingQueries_;
+  hideOverlay();
+  if (resultCode == 0 && points < 0) {
+    reef::logError(kTag, "points balance %d refused: negative", points);
+    resultCode = -1;
+  }
+  if (resultCode != 0) {
+    // Fixed, untranslated on purpose.
+    showMessage("query points fail");
+    return;
+  }
+  player()->points = points;
+  post(BaseHttpObject::kPointQueryEvent, 0);
+}
+
+void BridgeUtils::spendPoint(int points) {
+  showOverlay();
+  ++pendingSpends_;
+  HostServices::get().spendPoint(points);
+}
+
+void BridgeUtils::onSpendPointResult(int points, int resultCode) {
+  if (pendingSpends_ <= 0) {
+    reef::logWarn(kTag, "exchange answer (%d, code %d) with no exchange open: ignored", points, resultCode);
+    return;
+  }
+  --pendingSpends_;
+  hideOverlay();
+  std::string message;
+  if (resultCode == 0) {
+    if (points < 0 || static_cast<int64_t>(points) * kGoldPerPoint > kMaxCredit) {
+      reef::logError(kTag, "exchange of %d points refused: not in 0..%lld", points,
+                     static_cast<long long>(kMaxCredit / kGoldPerPoint));
+      message = localized("exchange_fail");
+    } else {
+      Player* const p = player();
+      p->points = p->points - points < 0 ? 0 : p->points - points;
+      p->setGold(p->getGold() + static_cast<int64_t>(points) * kGoldPerPoint);
+      message = localized("exchange_success");
+    }
+  } else if (resultCode == -4 || resultCode == -2) {
+    message = localized("exchange_fail");
+  }
+  showMessage(message);
+}
+
+void BridgeUtils::showAd(AdType type) { HostServices::get().showAd(static_cast<int>(type)); }
+
+void BridgeUtils::showMessage(const std::string& message) {
+  if (CommonDialog* const dialog = CommonDialog::create(message)) dialog->show();
+}
