@@ -50,7 +50,12 @@ bool DesktopHost::prepare(const HostOptions& options, std::string& error) {
   if (!options.date.empty()) reef::Clock::overrideToday(options.date);
 
   reef::Engine::get().setFrameSize(options.frameSize);
+  const DesktopServices::PayAnswer pay = options.hostPay == "fail"    ? DesktopServices::PayAnswer::Fail
+                                        : options.hostPay == "never" ? DesktopServices::PayAnswer::Never
+                                                                     : DesktopServices::PayAnswer::Success;
+  services_.configure(pay, options.hostDelay, options.hostPoints);
   HostServices::install(&services_);
+  services_.start();
   return true;
 }
 

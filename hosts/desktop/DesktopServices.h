@@ -1,6 +1,10 @@
 #pragma once
 // The desktop's stand-in for the mobile host's ads, payments and points wall. It records
-// every request for the state dump and answers none of them yet.
+// every request for the state dump and answers purchases and points requests the way the
+// mobile host does: through the game's native callbacks (BridgeUtils), on the rendering
+// thread, after a configurable delay.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,14 @@ class DesktopServices : public HostServices {
     std::string notifyUrl;
     int type;
   };
+
+  enum class PayAnswer { Success, Fail, Never };
+
+  // How requests are answered from now on.
+  void configure(PayAnswer pay, double delaySeconds, int64_t points);
+  // Counts the delays down on the engine's frame hook; answers fall due there.
+  void start();
+  void tick(float dt);
 
   void showAd(int type) override;
   void pay(const std::string& orderId, int price, const std::string& name, int id, const std::string& notifyUrl,
@@ -33,4 +45,15 @@ class DesktopServices : public HostServices {
   std::vector<Payment> payments_;
   int pointQueries_ = 0;
   std::vector<int> pointSpends_;
+
+  struct Answer {
+    double due;  // seconds left
+    std::function<void()> deliver;
+  };
+  void later(std::function<void()> deliver);
+
+  PayAnswer payAnswer_ = PayAnswer::Success;
+  double delay_ = 1.0;
+  int64_t points_ = 0;
+  std::vector<Answer> answers_;
 };

@@ -93,6 +93,19 @@ const std::vector<Flag>& flags() {
       {"--screenshot", true, "a PNG file to write",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.screenshot = v, true); }},
       {"--audio", false, "", [](const std::string&, HostOptions& o) { return o.audio = true; }},
+      {"--host-pay", true, "success, fail or never",
+       [](const std::string& v, HostOptions& o) {
+         return (v == "success" || v == "fail" || v == "never") && (o.hostPay = v, true);
+       }},
+      {"--host-delay", true, "seconds from 0 to 3600, e.g. 0.5",
+       [](const std::string& v, HostOptions& o) {
+         char* end = nullptr;
+         const double seconds = std::strtod(v.c_str(), &end);
+         return !v.empty() && end != nullptr && *end == '\0' && seconds >= 0.0 && seconds <= 3600.0 &&
+                (o.hostDelay = seconds, true);
+       }},
+      {"--host-points", true, "a whole number of points from 0 to 1000000000",
+       [](const std::string& v, HostOptions& o) { return parseInteger(v, 0, 1000000000, o.hostPoints); }},
       {"--room", true, "a room id, a whole number",
        [](const std::string& v, HostOptions& o) { return parseInteger(v, 0, 1000000000, o.roomId); }},
   };
@@ -180,6 +193,9 @@ std::string HostOptions::usage() {
          "  --script FILE     run an automation script, then stop\n"
          "  --screenshot FILE write the run's last frame as a PNG\n"
          "  --audio           real sound in a headless run (window runs always have it)\n"
+         "  --host-pay success|fail|never  how the stand-in host answers purchases (default success)\n"
+         "  --host-delay S    seconds before the stand-in host answers (default 1)\n"
+         "  --host-points N   the stand-in points wall's balance (default 0)\n"
          "  --room ID         start straight on the fishing screen of room ID (quick play)\n"
          "  --help            this text\n"
          "  --version         the game's version\n";

@@ -21,6 +21,9 @@ struct HostOptions {
   std::string script;                   // "" or a file
   std::string screenshot;               // "" or the PNG written from the run's last frame
   bool audio = false;                   // real sound in a headless run
+  std::string hostPay = "success";      // the stand-in host's purchase answer: success, fail or never
+  double hostDelay = 1.0;               // seconds before the stand-in host answers
+  int64_t hostPoints = 0;               // the stand-in points wall's balance
   int64_t roomId = -1;                  // -1: start on the start screen; else quick play of that room
 
   // Parses argv into `out` and fills in the defaults. On Error, `error` is one line naming

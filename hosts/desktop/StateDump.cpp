@@ -22,6 +22,7 @@
 #include "player/Player.h"
 #include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"
+#include "ui/LoadingLayer.h"
 
 namespace {
 
@@ -115,9 +116,36 @@ void host(JsonWriter& out, const DumpContext& context) {
     out.StartArray();
     for (const int points : services->pointSpends()) out.Int(points);
     out.EndArray();
+    // The purchase flow's view of the same requests: what a test of the store reads.
+    out.Key("pays");
+    out.StartArray();
+    for (const DesktopServices::Payment& pay : services->payments()) {
+      out.StartObject();
+      out.Key("orderId");
+      StateDump::text(out, pay.orderId);
+      out.Key("price");
+      out.Int(pay.price);
+      out.Key("name");
+      StateDump::text(out, pay.name);
+      out.Key("id");
+      out.Int(pay.id);
+      out.Key("type");
+      out.Int(pay.type);
+      out.EndObject();
+    }
+    out.EndArray();
+    out.Key("queries");
+    out.Int(services->pointQueries());
+    out.Key("spends");
+    out.StartArray();
+    for (const int points : services->pointSpends()) out.Int(points);
+    out.EndArray();
   }
   out.EndObject();
 }
+
+// Whether the waiting overlay is up; asking never builds it.
+void loading(JsonWriter& out, const DumpContext&) { out.Bool(LoadingLayer::isShownNow()); }
 
 // The cannon of the fishing screen: level, barrel rotation and the plate's text.
 void cannonSection(JsonWriter& out, const GameScene& screen) {
@@ -320,6 +348,7 @@ const SectionRow kSections[] = {
     {"visible", visible},
     {"player", player},
     {"host", host},
+    {"loading", loading},
     {"game", game},
     {"audio", audio},
     {"stack", stack},

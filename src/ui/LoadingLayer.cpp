@@ -11,10 +11,10 @@
 namespace {
 constexpr const char* kTag = "LoadingLayer";
 constexpr const char* kLimitKey = "LoadingLayer::hide";
+LoadingLayer* instance = nullptr;
 }  // namespace
 
 LoadingLayer* LoadingLayer::getInstance() {
-  static LoadingLayer* instance = nullptr;
   if (instance == nullptr) {
     LoadingLayer* const made = reef::construct<LoadingLayer>();
     if (made->init()) {
@@ -90,6 +90,8 @@ void LoadingLayer::close() {
   if (getParent() == nullptr) return;
   removeFromParent(true);
 }
+
+bool LoadingLayer::isShownNow() { return instance != nullptr && instance->isShown(); }
 
 bool LoadingLayer::isShown() const { return getParent() != nullptr && isRunning(); }
 

@@ -36,6 +36,8 @@ class LoadingLayer : public reef::Layer {
   void hide(float dt);
   void close();
   bool isShown() const;
+  // Whether the overlay exists and is shown; never builds it (the state dump asks).
+  static bool isShownNow();
 
   void setDelegate(LoadingLayerDelegate* delegate) { delegate_ = delegate; }
 
