@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/CommonGlobal.h"
 #include "app/FishApplication.h"
 #include "app/HostServices.h"
+#include "app/jniUtil.h"
 #include "data/ShopModel.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -284,6 +287,30 @@ TEST_F(BridgeUtilsTest, AdsPassTheirTypeAndThePaymentFlagMutesTheBackgroundAd) {
   bridge->onPayFail();
   app.applicationDidEnterBackground();
   EXPECT_EQ(host.ads, (std::vector<int>{1}));
+}
+
+// The bridge's folder listing: files only, and the working directory left where it was.
+TEST(FileHelperTest, ListsFilesOfANestedFolderWithoutMovingTheWorkingDirectory) {
+  char pattern[] = "/tmp/file_helper_test_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  fs::create_directories(root / "outer" / "inner" / "sub");
+  std::ofstream(root / "outer" / "inner" / "a.png") << "a";
+  std::ofstream(root / "outer" / "inner" / "b.txt") << "b";
+  const fs::path before = fs::current_path();
+
+  std::vector<std::string> names = FileHelper::getFilesNameFromFolder((root / "outer" / "inner").string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.txt"}));
+  EXPECT_EQ(fs::current_path(), before);
+
+  reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
+  EXPECT_TRUE(FileHelper::getFilesNameFromFolder((root / "missing").string()).empty());
+  EXPECT_TRUE(androidPrintDirFileNames("images").empty());
+  reef::setLogSink({});
+  EXPECT_EQ(fs::current_path(), before);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 }  // namespace
