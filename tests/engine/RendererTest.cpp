@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -220,6 +223,10 @@ TEST_F(RendererTest, WindowRendererDrawsAndKeepsACapturedFrame) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
   add("red.png", 16, 16);
   {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's video drivers keep allocations of their own for the whole process.
+    const __lsan::ScopedDisabler driversLeak;
+#endif
     auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(r->isOffscreen());
