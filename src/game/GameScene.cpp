@@ -39,20 +39,9 @@
 #include "ui/CommonDialog.h"
 #include "services/LanguageUtils.h"
 
-// The cannon, the panel and the audio manager are built alongside this screen; until their
-// headers exist the screen runs without them and every use is guarded.
-#if __has_include("combat/CannonWidget.h")
 #include "combat/CannonWidget.h"
-#define FISH_HAS_CANNON 1
-#endif
-#if __has_include("game/PlayerInfoWidget.h")
 #include "game/PlayerInfoWidget.h"
-#define FISH_HAS_PANEL 1
-#endif
-#if __has_include("services/AudioManager.h")
 #include "services/AudioManager.h"
-#define FISH_HAS_AUDIO_MANAGER 1
-#endif
 
 namespace {
 
@@ -142,22 +131,18 @@ void GameScene::buildControls() {
   background->setPosition(W / 2, H / 2);
   addChild(background, kZWater);
 
-#ifdef FISH_HAS_CANNON
   cannon = CannonWidget::create();
   if (cannon) {
     cannon->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
     cannon->setPosition(W / 2, 0);
     addChild(cannon, kZPanel);
   }
-#endif
-#ifdef FISH_HAS_PANEL
   playerInfo = PlayerInfoWidget::create();
   if (playerInfo) {
     playerInfo->setAnchorPoint(reef::Vec2(0.0f, 0.0f));
     playerInfo->setPosition(190, 0);
     addChild(playerInfo, kZPanel);
   }
-#endif
 
   struct ButtonRow {
     const char* name;
@@ -205,7 +190,6 @@ void GameScene::buildControls() {
     sound->setName("sound");
     sound->setAnchorPoint(reef::Vec2(1, 1));
     sound->setPosition(W - iconWidth - 80, H - 10);
-#ifdef FISH_HAS_AUDIO_MANAGER
     const bool on = AudioManager::getInstance()->isCanPlayBackgroundMusic();
     sound->setSelected(on);
     AudioManager::getInstance()->setCanPlaySound(on);
@@ -213,9 +197,6 @@ void GameScene::buildControls() {
       AudioManager::getInstance()->setCanPlayBackgroundMusic(selected);
       AudioManager::getInstance()->setCanPlaySound(selected);
     });
-#else
-    sound->setSelected(true);
-#endif
     addChild(sound, kZWater);
   }
 
@@ -289,23 +270,17 @@ void GameScene::backBottonClick() {
 }
 
 void GameScene::updatePlayerInfoView() {
-#ifdef FISH_HAS_PANEL
   if (playerInfo) playerInfo->updateInfo();
-#endif
 }
 
 int GameScene::getCannonLevel() const {
-#ifdef FISH_HAS_CANNON
   if (cannon) return cannon->getLevel();
-#endif
   return 1;
 }
 
 void GameScene::setRoomModel(const RoomModel& room) {
   currentRoom = room;
-#ifdef FISH_HAS_CANNON
   if (cannon) cannon->set_cannon_level(1);
-#endif
 }
 
 // --- touches and automatic fire ---
@@ -314,18 +289,14 @@ bool GameScene::onTouchBegan(reef::Touch& touch) {
   idleTimer = 0.0f;
   touching = true;
   aimPoint = touch.getLocation();
-#ifdef FISH_HAS_CANNON
   if (cannon) cannon->rotateCannon(aimPoint);
-#endif
   return true;
 }
 
 void GameScene::onTouchMoved(reef::Touch& touch) {
   touching = true;
   aimPoint = touch.getLocation();
-#ifdef FISH_HAS_CANNON
   if (cannon) cannon->rotateCannon(aimPoint);
-#endif
 }
 
 void GameScene::onTouchEnded(reef::Touch& /*touch*/) { touching = false; }
@@ -346,18 +317,12 @@ void GameScene::checkTouchStatus(float dt) {
   Player* const holder = player();
   if (!(static_cast<int64_t>(price) < holder->getGold() - Player::kBalanceBias)) return;
   if (!cannon) return;  // nothing to fire with: the shot is not charged
-#ifdef FISH_HAS_PANEL
   if (playerInfo) {
     playerInfo->consumeGold(price);
   } else {
     holder->setGold(holder->getGold() - price);
   }
-#else
-  holder->setGold(holder->getGold() - price);
-#endif
-#ifdef FISH_HAS_CANNON
   cannon->fire(aimPoint);
-#endif
   fireTimer = 0.0f;
 }
 
@@ -453,15 +418,11 @@ void GameScene::catchFish(NetWidget* net) {
   const FishModel& kind = fish->getFishModel();
   if (!kind.isKill()) return;
   const int payout = currentRoom.rate * kind.getKillRate() * net->getRate();
-#ifdef FISH_HAS_PANEL
   if (playerInfo) {
     playerInfo->consumeGold(-payout);
   } else {
     player()->setGold(player()->getGold() + payout);
   }
-#else
-  player()->setGold(player()->getGold() + payout);
-#endif
   killFish(fish, payout);
 }
 
@@ -521,16 +482,12 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
     }
   }
 
-#ifdef FISH_HAS_AUDIO_MANAGER
   AudioManager::getInstance()->playSound("audio/gift.mp3");
-#endif
   removeFishWidget(fish);
 }
 
 void GameScene::killScreenFish() {
-#ifdef FISH_HAS_AUDIO_MANAGER
   AudioManager::getInstance()->playSound("audio/bomb.mp3");
-#endif
   const reef::Size win = reef::Engine::get().getWinSize();
   std::vector<FishWidget*> doomed;
   for (const auto& entry : fishMap) {
@@ -544,12 +501,10 @@ void GameScene::killScreenFish() {
     total += payout;
     killFish(fish, payout);
   }
-#ifdef FISH_HAS_PANEL
   if (playerInfo) {
     playerInfo->consumeGold(-static_cast<int>(total));
     return;
   }
-#endif
   player()->setGold(player()->getGold() + static_cast<int>(total));
 }
 
@@ -684,22 +639,18 @@ void GameScene::callButtonClick() {
 }
 
 void GameScene::payGold(int64_t amount) {
-#ifdef FISH_HAS_PANEL
   if (playerInfo) {
     playerInfo->consumeGold(static_cast<int>(amount));
     return;
   }
-#endif
   player()->setGold(player()->getGold() - amount);
 }
 
 void GameScene::payDiamonds(int64_t amount) {
-#ifdef FISH_HAS_PANEL
   if (playerInfo) {
     playerInfo->consumeDiamond(static_cast<int>(amount));
     return;
   }
-#endif
   player()->setDiamond(player()->getDiamond() - amount);
 }
 
