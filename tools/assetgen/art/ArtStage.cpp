@@ -68,14 +68,14 @@ struct Rendered {
   std::vector<RgbaImage> frames;
 };
 
-bool renderPicture(const PictureSpec& spec, Rendered& out) {
-  const Painter paint = painters().at(spec.draw);
-  for (int k = 0; k < spec.frames; ++k) {
-    ArtCanvas canvas(spec.width, spec.height);
+bool renderPicture(const PictureSpec& pic, Rendered& out) {
+  const Painter paint = painters().at(pic.draw);
+  for (int k = 0; k < pic.frames; ++k) {
+    ArtCanvas canvas(pic.width, pic.height);
     if (!canvas.ok()) return false;
-    paint(canvas.cr(), spec.params, spec.width, spec.height, static_cast<double>(k) / spec.frames);
+    paint(canvas.cr(), pic.params, pic.width, pic.height, static_cast<double>(k) / pic.frames);
     if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "art: drawing %s failed: %s\n", spec.file.empty() ? spec.frame.c_str() : spec.file.c_str(),
+      std::fprintf(stderr, "art: drawing %s failed: %s\n", pic.file.empty() ? pic.frame.c_str() : pic.file.c_str(),
                    cairo_status_to_string(cairo_status(canvas.cr())));
       return false;
     }
@@ -84,9 +84,9 @@ bool renderPicture(const PictureSpec& spec, Rendered& out) {
   return true;
 }
 
-bool writeFile(const std::string& out, const PictureSpec& spec, const RgbaImage& image) {
-  const std::string path = out + "/" + spec.file;
-  if (endsWith(spec.file, ".jpg")) return writeJpg(path, image, spec.params.whole("quality", 90));
+bool writeFile(const std::string& out, const PictureSpec& pic, const RgbaImage& image) {
+  const std::string path = out + "/" + pic.file;
+  if (endsWith(pic.file, ".jpg")) return writeJpg(path, image, pic.params.whole("quality", 90));
   return writePng(path, image);
 }
 
@@ -121,17 +121,17 @@ bool generateArt(const assetgen::Context& ctx) {
       return writeFishSheet(kinds[k], animation);
     }
     const size_t j = i - kinds.size();
-    const PictureSpec& spec = pictures[j];
-    if (!renderPicture(spec, rendered[j])) return false;
-    return spec.file.empty() || writeFile(ctx.out, spec, rendered[j].frames.front());
+    const PictureSpec& pic = pictures[j];
+    if (!renderPicture(pic, rendered[j])) return false;
+    return pic.file.empty() || writeFile(ctx.out, pic, rendered[j].frames.front());
   });
   if (!ok) return false;
 
   std::map<std::string, SpriteSheet> sheets;
   for (size_t j = 0; j < pictures.size(); ++j) {
-    const PictureSpec& spec = pictures[j];
-    if (spec.sheet.empty()) continue;
-    for (int k = 0; k < spec.frames; ++k) sheets[spec.sheet].add(frameName(spec.frame, k + 1), rendered[j].frames[k]);
+    const PictureSpec& pic = pictures[j];
+    if (pic.sheet.empty()) continue;
+    for (int k = 0; k < pic.frames; ++k) sheets[pic.sheet].add(frameName(pic.frame, k + 1), rendered[j].frames[k]);
   }
   std::vector<std::pair<std::string, const SpriteSheet*>> order;
   for (const auto& s : sheets) order.emplace_back(s.first, &s.second);
