@@ -84,6 +84,35 @@ void player(JsonWriter& out, const DumpContext&) {
   out.EndObject();
 }
 
+void payments(JsonWriter& out, const DesktopServices& services, bool withNotifyUrl) {
+  out.StartArray();
+  for (const DesktopServices::Payment& pay : services.payments()) {
+    out.StartObject();
+    out.Key("orderId");
+    StateDump::text(out, pay.orderId);
+    out.Key("price");
+    out.Int(pay.price);
+    out.Key("name");
+    StateDump::text(out, pay.name);
+    out.Key("id");
+    out.Int(pay.id);
+    if (withNotifyUrl) {
+      out.Key("notifyUrl");
+      StateDump::text(out, pay.notifyUrl);
+    }
+    out.Key("type");
+    out.Int(pay.type);
+    out.EndObject();
+  }
+  out.EndArray();
+}
+
+void spends(JsonWriter& out, const DesktopServices& services) {
+  out.StartArray();
+  for (const int points : services.pointSpends()) out.Int(points);
+  out.EndArray();
+}
+
 void host(JsonWriter& out, const DumpContext& context) {
   out.StartObject();
   if (const DesktopServices* const services = context.services) {
@@ -92,54 +121,18 @@ void host(JsonWriter& out, const DumpContext& context) {
     for (const int type : services->ads()) out.Int(type);
     out.EndArray();
     out.Key("payments");
-    out.StartArray();
-    for (const DesktopServices::Payment& pay : services->payments()) {
-      out.StartObject();
-      out.Key("orderId");
-      StateDump::text(out, pay.orderId);
-      out.Key("price");
-      out.Int(pay.price);
-      out.Key("name");
-      StateDump::text(out, pay.name);
-      out.Key("id");
-      out.Int(pay.id);
-      out.Key("notifyUrl");
-      StateDump::text(out, pay.notifyUrl);
-      out.Key("type");
-      out.Int(pay.type);
-      out.EndObject();
-    }
-    out.EndArray();
+    payments(out, *services, true);
     out.Key("pointQueries");
     out.Int(services->pointQueries());
     out.Key("pointSpends");
-    out.StartArray();
-    for (const int points : services->pointSpends()) out.Int(points);
-    out.EndArray();
-    // The purchase flow's view of the same requests: what a test of the store reads.
+    spends(out, *services);
+    // The purchase flow's view of the same requests, under the names store tests read.
     out.Key("pays");
-    out.StartArray();
-    for (const DesktopServices::Payment& pay : services->payments()) {
-      out.StartObject();
-      out.Key("orderId");
-      StateDump::text(out, pay.orderId);
-      out.Key("price");
-      out.Int(pay.price);
-      out.Key("name");
-      StateDump::text(out, pay.name);
-      out.Key("id");
-      out.Int(pay.id);
-      out.Key("type");
-      out.Int(pay.type);
-      out.EndObject();
-    }
-    out.EndArray();
+    payments(out, *services, false);
     out.Key("queries");
     out.Int(services->pointQueries());
     out.Key("spends");
-    out.StartArray();
-    for (const int points : services->pointSpends()) out.Int(points);
-    out.EndArray();
+    spends(out, *services);
   }
   out.EndObject();
 }
