@@ -254,30 +254,21 @@ void Input::finishTouch(int id, const Vec2* point, bool cancelled) {
 
 // --- keys ---------------------------------------------------------------------
 
-void Input::keyPressed(Key key) {
-  const std::vector<KeyEntry> listeners = keyListeners_;
-  const DispatchScope scope(dispatching_);
-  for (const KeyEntry& entry : listeners) {
-    KeyListener* const listener = entry.listener.get();
-    const bool registered = std::any_of(keyListeners_.begin(), keyListeners_.end(), [&](const KeyEntry& e) {
-      return e.alive && e.listener.get() == listener && e.node != nullptr && e.node->isRunning();
-    });
-    if (!entry.alive || !registered || !listener->enabled || !listener->onKeyPressed) continue;
-    listener->onKeyPressed(key);
-  }
-  if (dispatching_ == 1) compact();
-}
+void Input::keyPressed(Key key) { dispatchKey(key, &KeyListener::onKeyPressed); }
 
-void Input::keyReleased(Key key) {
+void Input::keyReleased(Key key) { dispatchKey(key, &KeyListener::onKeyReleased); }
+
+void Input::dispatchKey(Key key, std::function<void(Key)> KeyListener::*handler) {
   const std::vector<KeyEntry> listeners = keyListeners_;
   const DispatchScope scope(dispatching_);
   for (const KeyEntry& entry : listeners) {
     KeyListener* const listener = entry.listener.get();
+    // A listener removed by an earlier one in this dispatch must not hear the key.
     const bool registered = std::any_of(keyListeners_.begin(), keyListeners_.end(), [&](const KeyEntry& e) {
       return e.alive && e.listener.get() == listener && e.node != nullptr && e.node->isRunning();
     });
-    if (!entry.alive || !registered || !listener->enabled || !listener->onKeyReleased) continue;
-    listener->onKeyReleased(key);
+    if (!entry.alive || !registered || !listener->enabled || !(listener->*handler)) continue;
+    (listener->*handler)(key);
   }
   if (dispatching_ == 1) compact();
 }

@@ -85,6 +85,7 @@ class Input {
     Node* node;
     bool alive;
   };
+  void dispatchKey(Key key, std::function<void(Key)> KeyListener::*handler);
   enum class EventKind { Began, Moved, Ended, Cancelled, KeyDown, KeyUp };
   struct Event {
     EventKind kind;
