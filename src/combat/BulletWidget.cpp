@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "game/ContactBody.h"
 
 namespace {
 constexpr float kPi = 3.1415927f;
@@ -34,13 +35,7 @@ bool BulletWidget::init() {
     reef::logWarn("BulletWidget", "no bullet frame %s", frame.c_str());
     sprite = reef::Sprite::create();
   }
-  reef::Body* const body = reef::Body::createBox(reef::Size(kBoxSide, kBoxSide));
-  body->setDynamic(true);
-  body->setGravityEnabled(false);
-  body->setCategoryBitmask(1);
-  body->setCollisionBitmask(1);
-  body->setContactTestBitmask(1);
-  setBody(body);
+  setBody(createContactBody(reef::Size(kBoxSide, kBoxSide)));
   setRotation(90.0f - direction);
   addChild(sprite);
   scheduleUpdate();

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/TurnActions.h"
+#include "game/ContactBody.h"
 
 NetWidget* NetWidget::create(const reef::Vec2& position) {
   NetWidget* const net = reef::spawn<NetWidget>();
@@ -21,13 +22,7 @@ bool NetWidget::init() {
     reef::logWarn("NetWidget", "no net frame net_elementary_01.png");
     sprite = reef::Sprite::create();
   }
-  reef::Body* const body = reef::Body::createBox(sprite->getContentSize());
-  body->setDynamic(true);
-  body->setGravityEnabled(false);
-  body->setCategoryBitmask(1);
-  body->setCollisionBitmask(1);
-  body->setContactTestBitmask(1);
-  setBody(body);
+  setBody(createContactBody(sprite->getContentSize()));
   addChild(sprite);
   runAction(reef::Sequence::create({
       reef::ScaleTo::create(0.08f, 1.0f),

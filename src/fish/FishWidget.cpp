@@ -17,6 +17,7 @@
 #include "engine/MoveActions.h"
 #include "engine/Object.h"
 #include "game/GameScene.h"
+#include "game/ContactBody.h"
 
 namespace {
 
@@ -94,13 +95,7 @@ bool FishWidget::init() {
     if (swim) sprite->runAction(reef::RepeatForever::create(swim));
   }
 
-  reef::Body* const body = reef::Body::createBox(sprite->getContentSize());
-  body->setDynamic(true);
-  body->setGravityEnabled(false);
-  body->setCategoryBitmask(1);
-  body->setCollisionBitmask(1);
-  body->setContactTestBitmask(1);
-  setBody(body);
+  setBody(createContactBody(sprite->getContentSize()));
 
   if (!pathModel.points.empty()) {
     const FishPathPoint& start = pathModel.points.begin()->second;
