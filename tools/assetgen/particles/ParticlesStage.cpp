@@ -13,6 +13,7 @@
 #include "fonts/PngWriter.h"
 #include "particles/EmitterPlist.h"
 #include "particles/ParticleTexture.h"
+#include "SourceFiles.h"
 
 namespace assetgen {
 namespace {
@@ -45,17 +46,13 @@ bool checkExplosionLayers(const std::vector<std::string>& names) {
 bool generateParticles(const Context& ctx) {
   namespace fs = std::filesystem;
   const fs::path sourceDir = fs::path(ctx.sources) / "particles";
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(sourceDir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = parameterFiles(sourceDir);
   if (files.empty()) {
     std::fprintf(stderr, "assetgen particles: no parameter files in %s\n", sourceDir.string().c_str());
     return false;
   }
   const fs::path outDir = fs::path(ctx.out) / "particles";
+  std::error_code ec;
   fs::create_directories(outDir, ec);
 
   bool ok = true;

@@ -12,6 +12,7 @@
 #include "fonts/JsonParams.h"
 #include "sound/Mp3Encoder.h"
 #include "sound/SoundScore.h"
+#include "SourceFiles.h"
 
 namespace assetgen {
 namespace {
@@ -44,12 +45,7 @@ bool makeSound(const Context& ctx, const std::filesystem::path& file, std::strin
 bool generateSound(const Context& ctx) {
   namespace fs = std::filesystem;
   const fs::path sourceDir = fs::path(ctx.sources) / "sound";
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(sourceDir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = parameterFiles(sourceDir);
   if (files.empty()) {
     std::fprintf(stderr, "assetgen sound: no parameter files in %s\n", sourceDir.string().c_str());
     return false;
