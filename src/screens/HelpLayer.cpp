@@ -5,14 +5,13 @@
 
 #include "data/FishListModel.h"
 #include "engine/Box.h"
-#include "engine/ColorLayer.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/ListView.h"
 #include "engine/NineSlice.h"
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
-#include "ui/CommonDialog.h"
+#include "ui/WindowChrome.h"
 
 namespace {
 
@@ -38,28 +37,7 @@ bool HelpLayer::initWithFish(const std::vector<FishModel>& fish) {
   if (!CommonLayer::init()) return false;
   const reef::Size win = reef::Engine::get().getWinSize();
 
-  addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 200}));
-
-  if (reef::NineSlice* const dialog = reef::NineSlice::create("dialog_bg.png")) {
-    dialog->setPreferredSize(kDialogSize);
-    dialog->setPosition(win.width / 2, win.height / 2);
-    addChild(dialog);
-    if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", CommonDialog::text("fish_help"))) {
-      title->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
-      title->setScale(0.8f);
-      title->setPosition(kDialogSize.width / 2, kDialogSize.height - 40);
-      dialog->addChild(title, 10);
-    }
-    if (reef::PushButton* const closer = reef::PushButton::create("close_btn_normal.png", "close_btn_pressed.png", "")) {
-      closer->setNineSliceEnabled(true);
-      closer->setContentSize(closer->getNormalPictureSize());
-      closer->setAnchorPoint(reef::Vec2(1.0f, 1.0f));
-      closer->setPosition(kDialogSize.width, kDialogSize.height);
-      closer->setName("close");
-      closer->setClickHandler([this](reef::PushButton*) { close(); });
-      dialog->addChild(closer);
-    }
-  }
+  WindowChrome::add(this, {kDialogSize, "fish_help", 40, 0});
 
   reef::Node* inner = reef::NineSlice::create("bg_03.png");
   if (!inner) inner = reef::Node::create();  // the grid still works without its frame

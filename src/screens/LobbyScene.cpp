@@ -22,6 +22,8 @@
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
 #include "ui/CommonDialog.h"
+#include "ui/LabelFit.h"
+#include "ui/SoundSwitch.h"
 
 namespace {
 
@@ -123,12 +125,14 @@ void LobbyScene::createRoomListView() {
     const reef::Size bs = button->getContentSize();
 
     float cardHeight = 0.0f;
+    float cardWidth = bs.width;  // names and ranges are shrunk to this, never wider than the picture frame
     if (reef::NineSlice* const card = reef::NineSlice::create("bg_13.png")) {
       card->setPreferredSize(reef::Size(170, 145));
       card->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       card->setPosition(bs.width / 2, bs.height - 20);
       button->addChild(card, 10);
       cardHeight = card->getContentSize().height;
+      cardWidth = card->getContentSize().width;
       const reef::Size cs = card->getContentSize();
       if (reef::Sprite* const glow = reef::Sprite::createWithFile("bg_12_guang.png")) {
         glow->setPosition(cs.width / 2, cs.height / 2);
@@ -157,6 +161,7 @@ void LobbyScene::createRoomListView() {
       name->setName("roomName");
       name->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       name->setPosition(bs.width / 2, bs.height - cardHeight - 35);
+      LabelFit::shrinkToWidth(name, cardWidth);
       button->addChild(name);
       nameHeight = name->getContentSize().height;
     }
@@ -164,6 +169,7 @@ void LobbyScene::createRoomListView() {
       limit->setName("roomLimit");
       limit->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       limit->setPosition(bs.width / 2, bs.height - cardHeight - nameHeight - 45);
+      LabelFit::shrinkToWidth(limit, cardWidth);
       button->addChild(limit);
     }
 
@@ -235,19 +241,8 @@ void LobbyScene::createOperationView() {
   const float W = winSize.width;
   const float H = winSize.height;
 
-  AudioManager* const audio = AudioManager::getInstance();
-  if (reef::CheckBox* const sound =
-          reef::CheckBox::create("audio_off.png", "audio_off.png", "audio_on.png", "audio_off.png", "audio_on.png")) {
-    sound->setName("sound");
-    sound->setAnchorPoint(reef::Vec2(1, 1));
+  if (reef::CheckBox* const sound = SoundSwitch::create()) {
     sound->setPosition(W - 30, H - 10);
-    const bool on = audio->isCanPlayBackgroundMusic();
-    sound->setSelected(on);
-    audio->setCanPlaySound(on);
-    sound->setChangeHandler([](reef::CheckBox*, bool selected) {
-      AudioManager::getInstance()->setCanPlayBackgroundMusic(selected);
-      AudioManager::getInstance()->setCanPlaySound(selected);
-    });
     addChild(sound);
   }
 

@@ -21,6 +21,7 @@
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
 #include "services/TextUtils.h"
+#include "ui/SoundSwitch.h"
 
 namespace {
 
@@ -70,19 +71,8 @@ bool LoginScene::init() {
     gridNode->addChild(water);
   }
 
-  AudioManager* const audio = AudioManager::getInstance();
-  if (reef::CheckBox* const sound =
-          reef::CheckBox::create("audio_off.png", "audio_off.png", "audio_on.png", "audio_off.png", "audio_on.png")) {
-    sound->setName("sound");
-    sound->setAnchorPoint(reef::Vec2(1, 1));
+  if (reef::CheckBox* const sound = SoundSwitch::create()) {
     sound->setPosition(W - 30, H - 10);
-    const bool on = audio->isCanPlayBackgroundMusic();
-    audio->setCanPlaySound(on);
-    sound->setSelected(on);
-    sound->setChangeHandler([](reef::CheckBox*, bool selected) {
-      AudioManager::getInstance()->setCanPlayBackgroundMusic(selected);
-      AudioManager::getInstance()->setCanPlaySound(selected);
-    });
     addChild(sound);
   }
 
@@ -131,7 +121,7 @@ bool LoginScene::init() {
     addChild(emitter, kBubbleZ);
   }
 
-  audio->playBackgroundMusic("audio/backgournd_music.mp3", true);
+  AudioManager::getInstance()->playBackgroundMusic("audio/backgournd_music.mp3", true);
   return true;
 }
 

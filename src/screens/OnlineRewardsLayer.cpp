@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "engine/Box.h"
-#include "engine/ColorLayer.h"
-#include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/ListView.h"
 #include "engine/Log.h"
@@ -14,6 +12,7 @@
 #include "player/OnlineRewardsLogic.h"
 #include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"
+#include "ui/WindowChrome.h"
 
 namespace {
 
@@ -49,33 +48,11 @@ std::string OnlineRewardsLayer::remainText(const std::string& caption, int secon
 
 bool OnlineRewardsLayer::init() {
   if (!CommonLayer::init()) return false;
-  const reef::Size win = reef::Engine::get().getWinSize();
   OnlineRewardsLogic* const logic = OnlineRewardsLogic::getInstance();
   displayCountDown = logic->getCurrentCountDown();
   OnlineModel::getInstance()->getAllModels(steps);
 
-  addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 200}));
-
-  reef::Node* panel = reef::NineSlice::create("dialog_bg.png");
-  if (!panel) panel = reef::Node::create();  // the cells still work without the frame
-  panel->setContentSize(kPanelSize);
-  panel->setPosition(win.width / 2, win.height / 2);
-  addChild(panel, 10);
-  if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", text("online_rewards"))) {
-    title->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
-    title->setScale(0.8f);
-    title->setPosition(kPanelSize.width / 2, kPanelSize.height - 30);
-    panel->addChild(title, 10);
-  }
-  if (reef::PushButton* const closer = reef::PushButton::create("close_btn_normal.png", "close_btn_pressed.png", "")) {
-    closer->setNineSliceEnabled(true);
-    closer->setContentSize(closer->getNormalPictureSize());
-    closer->setAnchorPoint(reef::Vec2(1.0f, 1.0f));
-    closer->setPosition(kPanelSize.width, kPanelSize.height);
-    closer->setName("close");
-    closer->setClickHandler([this](reef::PushButton*) { close(); });
-    panel->addChild(closer, 10);
-  }
+  reef::Node* const panel = WindowChrome::add(this, {kPanelSize, "online_rewards", 30, 10});
 
   // The slices come from the tiny transparent picture's size, so the frame stretches whole.
   reef::Size probe(1, 1);

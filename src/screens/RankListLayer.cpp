@@ -4,7 +4,6 @@
 
 #include "app/CommonGlobal.h"
 #include "engine/Box.h"
-#include "engine/ColorLayer.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/NineSlice.h"
@@ -12,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "player/Player.h"
 #include "ui/CommonDialog.h"
+#include "ui/WindowChrome.h"
 
 namespace {
 
@@ -33,29 +33,7 @@ bool RankListLayer::init() {
   if (!CommonLayer::init()) return false;
   const reef::Size win = reef::Engine::get().getWinSize();
 
-  addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 200}));
-
-  reef::NineSlice* const dialog = reef::NineSlice::create("dialog_bg.png");
-  if (dialog) {
-    dialog->setPreferredSize(kDialogSize);
-    dialog->setPosition(win.width / 2, win.height / 2);
-    addChild(dialog);
-    if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", text("achievement"))) {
-      title->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
-      title->setScale(0.8f);
-      title->setPosition(kDialogSize.width / 2, kDialogSize.height - 40);
-      dialog->addChild(title, 10);
-    }
-    if (reef::PushButton* const closer = reef::PushButton::create("close_btn_normal.png", "close_btn_pressed.png", "")) {
-      closer->setNineSliceEnabled(true);
-      closer->setContentSize(closer->getNormalPictureSize());
-      closer->setAnchorPoint(reef::Vec2(1.0f, 1.0f));
-      closer->setPosition(kDialogSize.width, kDialogSize.height);
-      closer->setName("close");
-      closer->setClickHandler([this](reef::PushButton*) { close(); });
-      dialog->addChild(closer);
-    }
-  }
+  WindowChrome::add(this, {kDialogSize, "achievement", 40, 0});
 
   innerPanel = reef::NineSlice::create("bg_03.png");
   if (innerPanel) {
