@@ -37,6 +37,7 @@
 #include "screens/LobbyScene.h"
 #include "services/TextUtils.h"
 #include "ui/CommonDialog.h"
+#include "ui/SoundSwitch.h"
 #include "services/LanguageUtils.h"
 
 #include "combat/CannonWidget.h"
@@ -181,22 +182,10 @@ void GameScene::buildControls() {
     lobby->setClickHandler([this](reef::PushButton*) { backBottonClick(); });
   }
 
-  reef::CheckBox* const sound =
-      reef::CheckBox::create("audio_off.png", "audio_off.png", "audio_on.png", "audio_off.png", "audio_on.png");
-  float iconWidth = 0.0f;
-  if (sound) {
+  if (reef::CheckBox* const sound = SoundSwitch::create()) {
     reef::Sprite* const probe = reef::Sprite::createWithFile("audio_on.png");
-    iconWidth = probe ? probe->getContentSize().width : sound->getContentSize().width;
-    sound->setName("sound");
-    sound->setAnchorPoint(reef::Vec2(1, 1));
+    const float iconWidth = probe ? probe->getContentSize().width : sound->getContentSize().width;
     sound->setPosition(W - iconWidth - 80, H - 10);
-    const bool on = AudioManager::getInstance()->isCanPlayBackgroundMusic();
-    sound->setSelected(on);
-    AudioManager::getInstance()->setCanPlaySound(on);
-    sound->setChangeHandler([](reef::CheckBox*, bool selected) {
-      AudioManager::getInstance()->setCanPlayBackgroundMusic(selected);
-      AudioManager::getInstance()->setCanPlaySound(selected);
-    });
     addChild(sound, kZWater);
   }
 
