@@ -5,6 +5,7 @@
 
 #include "engine/Body.h"
 #include "engine/FrameCache.h"
+#include "engine/Log.h"
 #include "engine/QuadBuilder.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -61,13 +62,23 @@ bool NineSlice::initWithTexture(Texture* texture, const Rect& source, const Rect
   if (!Node::init()) return false;
   texture_ = texture;
   source_ = source;
-  centre_ = centre;
+  sample_ = QuadBuilder::clampToTexture(source, *texture);
   picture_ = picture;
+  setCentre(centre);
   setContentSize(source.size);
   return true;
 }
 
 namespace {
+
+// One axis of a centre (`start`, `length`, relative to the sample's start) fitted into a
+// sample of `sampleLength` cut from `askedLength`.
+void fitCentre(float& start, float& length, float sampleLength, float askedLength) {
+  if (start >= 0.0f && length >= 0.0f && start + length <= sampleLength) return;
+  length = std::clamp(length, 0.0f, sampleLength);
+  start = askedLength > 0.0f ? std::floor(start * sampleLength / askedLength) : 0.0f;
+  start = std::clamp(start, 0.0f, sampleLength - length);
+}
 
 // Three spans along one axis: the two borders keep their size unless they do not fit,
 // then both shrink by the same factor and the middle vanishes.
@@ -101,13 +112,29 @@ Spans spansOf(float sourceStart, float sourceLength, float centreStart, float ce
 
 }  // namespace
 
+void NineSlice::setCentre(const Rect& centre) {
+  // The centre was given from the source's top left; the sample may start further in.
+  float x = centre.minX() - (sample_.minX() - source_.minX());
+  float y = centre.minY() - (sample_.minY() - source_.minY());
+  float w = centre.size.width;
+  float h = centre.size.height;
+  fitCentre(x, w, sample_.size.width, source_.size.width);
+  fitCentre(y, h, sample_.size.height, source_.size.height);
+  centre_ = Rect(x, y, w, h);
+  if (!(centre_.origin == centre.origin && centre_.size == centre.size)) {
+    logDebug("NineSlice", "centre (%g, %g, %g, %g) of \"%s\" lies past its picture; using (%g, %g, %g, %g)",
+             centre.minX(), centre.minY(), centre.size.width, centre.size.height, picture_.c_str(), x, y, w, h);
+  }
+}
+
 std::vector<NineSlice::Patch> NineSlice::patches() const {
   std::vector<Patch> out;
   const Size& size = getContentSize();
-  const Spans cols = spansOf(source_.minX(), source_.size.width, centre_.minX(), centre_.size.width, size.width);
+  if (sample_.size.width <= 0.0f || sample_.size.height <= 0.0f) return out;  // nothing of it is on the picture
+  const Spans cols = spansOf(sample_.minX(), sample_.size.width, centre_.minX(), centre_.size.width, size.width);
   // Rows counted from the top in the picture; the node's y grows upwards.
   const Spans rows =
-      spansOf(source_.minY(), source_.size.height, centre_.minY(), centre_.size.height, size.height);
+      spansOf(sample_.minY(), sample_.size.height, centre_.minY(), centre_.size.height, size.height);
   for (int r = 0; r < 3; ++r) {
     const float top = size.height - rows.dest[r];
     const float bottom = size.height - rows.dest[r + 1];

@@ -25,7 +25,7 @@ class NineSlice : public Node {
   // `centre` relative to the source rectangle's top left, in pixels.
   static NineSlice* create(const std::string& name, const Rect& centre);
   // `source` may be larger than the texture (the game stretches a tiny transparent picture
-  // over a bigger frame); texture coordinates are clamped.
+  // over a bigger frame): only its part on the texture is drawn, sliced at the centre.
   static NineSlice* create(const std::string& name, const Rect& source, const Rect& centre);
   static NineSlice* createWithFrameName(const std::string& frameName);
   static NineSlice* createWithFrame(Frame* frame, const Rect& centre);
@@ -41,7 +41,10 @@ class NineSlice : public Node {
   Size getPreferredSize() const { return getContentSize(); }
   // The source rectangle's size (the picture's own size).
   Size getOriginalSize() const { return source_.size; }
-  void setCentre(const Rect& centre) { centre_ = centre; }
+  // A centre past the part of the source that lies on the texture moves inside it (to the
+  // same fraction of the way across), so the stretched middle always shows real texels.
+  void setCentre(const Rect& centre);
+  // The centre in use, relative to the top left of the source's part on the texture.
   const Rect& getCentre() const { return centre_; }
   Texture* getTexture() const { return texture_.get(); }
   const std::string& getPictureName() const { return picture_; }
@@ -59,6 +62,8 @@ class NineSlice : public Node {
  private:
   Handle<Texture> texture_;
   Rect source_;
+  // The part of source_ on the texture: what is sliced and sampled.
+  Rect sample_;
   Rect centre_;
   std::string picture_;
 };

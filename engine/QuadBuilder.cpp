@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
 namespace reef {
 
 void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
@@ -22,6 +25,21 @@ Rect QuadBuilder::uvOf(const Rect& pixels, float textureWidth, float textureHeig
   const float y0 = std::clamp(pixels.minY() / textureHeight, 0.0f, 1.0f);
   const float y1 = std::clamp(pixels.maxY() / textureHeight, 0.0f, 1.0f);
   return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect QuadBuilder::clampToTexture(const Rect& pixels, const Texture& texture) {
+  const Size bounds = texture.getContentSize();
+  const float x0 = std::clamp(pixels.minX(), 0.0f, bounds.width);
+  const float y0 = std::clamp(pixels.minY(), 0.0f, bounds.height);
+  const float x1 = std::clamp(pixels.maxX(), x0, bounds.width);
+  const float y1 = std::clamp(pixels.maxY(), y0, bounds.height);
+  const Rect inside(x0, y0, x1 - x0, y1 - y0);
+  if (!(inside.origin == pixels.origin && inside.size == pixels.size)) {
+    logDebug("QuadBuilder", "source (%g, %g, %g, %g) of \"%s\" reaches past its %gx%g picture; drawing (%g, %g, %g, %g)",
+             pixels.minX(), pixels.minY(), pixels.size.width, pixels.size.height, texture.getName().c_str(),
+             bounds.width, bounds.height, inside.minX(), inside.minY(), inside.size.width, inside.size.height);
+  }
+  return inside;
 }
 
 }  // namespace reef

@@ -67,13 +67,18 @@ void Sprite::setTexture(Texture* texture) {
   if (!hadTexture) {
     const Size s = texture->getContentSize();
     setTextureRect(Rect(0, 0, s.width, s.height));
+  } else {
+    clampSample();
   }
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
   rect_ = rect;
   setContentSize(rect.size);
+  clampSample();
 }
+
+void Sprite::clampSample() { sample_ = texture_ ? QuadBuilder::clampToTexture(rect_, *texture_) : rect_; }
 
 void Sprite::setFrame(Frame* frame) {
   if (frame == nullptr) return;
@@ -91,7 +96,8 @@ Vec2 Sprite::uvAt(float fx, float fy) const {
   if (flipY_) fy = 1.0f - fy;
   const float tw = std::max(1.0f, texture_->getContentSize().width);
   const float th = std::max(1.0f, texture_->getContentSize().height);
-  return Vec2((rect_.minX() + fx * rect_.size.width) / tw, (rect_.minY() + (1.0f - fy) * rect_.size.height) / th);
+  return Vec2((sample_.minX() + fx * sample_.size.width) / tw,
+              (sample_.minY() + (1.0f - fy) * sample_.size.height) / th);
 }
 
 Rgba Sprite::vertexColor(float alpha) const {
@@ -103,6 +109,7 @@ void Sprite::draw(Renderer& renderer, const Transform& world, float alpha) {
   if (!texture_ || alpha <= 0.0f) return;
   const Size& s = getContentSize();
   if (s.width <= 0.0f || s.height <= 0.0f) return;
+  if (sample_.size.width <= 0.0f || sample_.size.height <= 0.0f) return;  // nothing of it is on the picture
   const Vec2 uvTopLeft = uvAt(0.0f, 1.0f);
   const Vec2 uvBottomRight = uvAt(1.0f, 0.0f);
   std::vector<Vertex> v;

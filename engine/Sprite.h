@@ -27,7 +27,8 @@ class Sprite : public Node {
   // Keeps the current rectangle; a sprite that had no texture takes the whole new one.
   void setTexture(Texture* texture);
   Texture* getTexture() const { return texture_.get(); }
-  // In texture pixels, top-left origin; also sets the content size.
+  // In texture pixels, top-left origin; also sets the content size. Only the part on the
+  // texture is drawn, stretched over the whole rectangle.
   void setTextureRect(const Rect& rect);
   const Rect& getTextureRect() const { return rect_; }
   void setFrame(Frame* frame);
@@ -55,9 +56,13 @@ class Sprite : public Node {
   Sprite();
 
  private:
+  void clampSample();
+
   Handle<Texture> texture_;
   Handle<Frame> frame_;
   Rect rect_;
+  // The part of rect_ on the texture: what is sampled.
+  Rect sample_;
   std::string picture_;
   bool flipX_ = false;
   bool flipY_ = false;
