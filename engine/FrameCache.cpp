@@ -40,7 +40,8 @@ bool FrameCache::addSheet(const std::string& plistName, const std::string& textu
     const int y = f["y"].asInt();
     const int w = f["width"].asInt();
     const int h = f["height"].asInt();
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > texW || y + h > texH) {
+    // Compared by subtraction: x + w overflows for a hostile x near the int limit.
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || w > texW - x || h > texH - y) {
       logWarn(kTag, "sheet '%s': frame '%s' (%d,%d %dx%d) is outside its %dx%d texture", plistName.c_str(),
               entry.first.c_str(), x, y, w, h, texW, texH);
       ++skipped;

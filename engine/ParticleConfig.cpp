@@ -21,7 +21,7 @@ bool numbersOf(const std::string& text, std::vector<float>& out) {
     const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     char* end = nullptr;
     const float v = std::strtof(part.c_str(), &end);
-    if (end == part.c_str()) return false;
+    if (end == part.c_str() || v != v) return false;  // "nan" parses, but is no number
     out.push_back(v);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -37,6 +37,10 @@ class Reader {
     const auto it = dict_.find(key);
     if (it == dict_.end()) return;
     const float v = it->second.asFloat();
+    if (v != v) {  // NaN passes any clamp and would reach the int capacity
+      logWarn(kTag, "%s: \"%s\" is not a number; default kept", source_.c_str(), key);
+      return;
+    }
     out = std::clamp(v, least, most);
     if (out != v) logWarn(kTag, "%s: \"%s\" %g clamped to %g", source_.c_str(), key, double(v), double(out));
   }

@@ -1,5 +1,6 @@
 #include "engine/Value.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,13 +146,21 @@ int64_t Value::asInt64() const {
   switch (type_) {
     case Type::Bool: return bool_ ? 1 : 0;
     case Type::Int: return int_;
-    case Type::Real: return static_cast<int64_t>(real_);
+    case Type::Real:
+      // A file's NaN or 1e300 has no integer; converting it anyway is undefined behaviour.
+      if (!(real_ == real_)) return 0;
+      if (real_ >= 9223372036854775807.0) return INT64_MAX;
+      if (real_ <= -9223372036854775808.0) return INT64_MIN;
+      return static_cast<int64_t>(real_);
     case Type::String: return std::strtoll(string_.c_str(), nullptr, 10);
     default: return 0;
   }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+  const int64_t wide = asInt64();
+  return wide > INT32_MAX ? INT32_MAX : wide < INT32_MIN ? INT32_MIN : static_cast<int>(wide);
+}
 
 double Value::asDouble() const {
   switch (type_) {

@@ -89,10 +89,13 @@ TEST_F(FrameCacheTest, BadSheetsAreRefusedWithoutTouchingTheCache) {
 TEST_F(FrameCacheTest, FramesOutsideTheTextureAreSkipped) {
   writeText("animation/sheet.plist", sheet(frameEntry("inside.png", 56, 24, 8, 8) +
                                            frameEntry("past_right.png", 60, 0, 8, 8) +
-                                           frameEntry("empty.png", 0, 0, 0, 5) + frameEntry("negative.png", -1, 0, 4, 4)));
+                                           frameEntry("empty.png", 0, 0, 0, 5) + frameEntry("negative.png", -1, 0, 4, 4) +
+                                           // x + width and y + height past the int limit
+                                           frameEntry("wraps_x.png", 2147483647, 0, 8, 8) +
+                                           frameEntry("wraps_y.png", 0, 2147483600, 8, 100)));
   EXPECT_TRUE(reef::FrameCache::get().addSheet("animation/sheet.plist", "animation/sheet.png"));
   EXPECT_TRUE(reef::FrameCache::get().has("inside.png"));
-  for (const char* name : {"past_right.png", "empty.png", "negative.png"}) {
+  for (const char* name : {"past_right.png", "empty.png", "negative.png", "wraps_x.png", "wraps_y.png"}) {
     EXPECT_FALSE(reef::FrameCache::get().has(name)) << name;
     EXPECT_EQ(warningsMentioning(name), 1) << name;
   }

@@ -175,4 +175,20 @@ TEST_F(ParticleTest, BadFilesAndValues) {
   EXPECT_NE(r.calls[0].texture, nullptr);
 }
 
+TEST_F(ParticleTest, NotANumberKeepsTheDefaults) {
+  writeText("particles/nan.plist", plist("<key>capacity</key><real>nan</real>"
+                                         "<key>rate</key><real>nan</real>"
+                                         "<key>gravity</key><string>nan,1</string>"
+                                         "<key>colorEnd</key><string>1,nan,1,1</string>"));
+  warnings.clear();
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/nan.plist");
+  ASSERT_NE(e, nullptr);
+  const reef::ParticleConfig defaults;
+  EXPECT_EQ(e->getConfig().capacity, defaults.capacity);
+  EXPECT_FLOAT_EQ(e->getConfig().rate, defaults.rate);
+  EXPECT_EQ(e->getConfig().gravity, reef::Vec2(0, 0));
+  EXPECT_FLOAT_EQ(e->getConfig().colorEnd.g, 1.0f);
+  for (const char* key : {"capacity", "rate", "gravity", "colorEnd"}) EXPECT_GE(warningsMentioning(key), 1) << key;
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <string>
 
 #include "engine/Log.h"
@@ -65,6 +69,27 @@ TEST(ValueTest, AbsentMembersAndWrongTypesReadAsEmpty) {
   EXPECT_EQ(reef::Value(3.9).asInt(), 3);
   EXPECT_EQ(reef::Value(7).asString(), "7");
   EXPECT_EQ(reef::Value(true).asInt(), 1);
+}
+
+TEST(ValueTest, RealsWithNoIntegerConvertWithinRange) {
+  struct Case {
+    double real;
+    int64_t wide;
+    int narrow;
+  };
+  const Case cases[] = {
+      {std::nan(""), 0, 0},
+      {1e300, INT64_MAX, INT32_MAX},
+      {-1e300, INT64_MIN, INT32_MIN},
+      {std::numeric_limits<double>::infinity(), INT64_MAX, INT32_MAX},
+      {5e9, 5000000000LL, INT32_MAX},
+      {-2.5, -2, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.real);
+    EXPECT_EQ(reef::Value(c.real).asInt64(), c.wide);
+    EXPECT_EQ(reef::Value(c.real).asInt(), c.narrow);
+  }
 }
 
 TEST(ValueTest, CopiesAreDeep) {
