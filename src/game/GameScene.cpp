@@ -304,12 +304,12 @@ void GameScene::checkTouchStatus(float dt) {
   idleTimer = 0.0f;
   const int price = currentRoom.rate * getCannonLevel();
   Player* const holder = player();
-  if (!(static_cast<int64_t>(price) < holder->getGold() - Player::kBalanceBias)) return;
+  if (!(static_cast<int64_t>(price) + Player::kBalanceBias < holder->getGold())) return;
   if (!cannon) return;  // nothing to fire with: the shot is not charged
   if (playerInfo) {
     playerInfo->consumeGold(price);
   } else {
-    holder->setGold(holder->getGold() - price);
+    holder->addGold(-static_cast<int64_t>(price));
   }
   cannon->fire(aimPoint);
   fireTimer = 0.0f;
@@ -394,23 +394,35 @@ void GameScene::addNetWidget(NetWidget* net) {
   catchFish(net);
 }
 
+bool GameScene::inNetReach(const reef::Vec2& fish, const reef::Vec2& net) {
+  const float dx = fish.x - net.x;
+  const float dy = fish.y - net.y;
+  // Cheap answers away from the rim (the balance report runs this millions of times a
+  // second); near it the exact distance decides, so the result is always hypot's.
+  if (!(std::fabs(dx) < kNetReach && std::fabs(dy) < kNetReach)) return false;
+  const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+  if (squared < 0.975 * kNetReach * kNetReach) return true;
+  if (squared > 1.025 * kNetReach * kNetReach) return false;
+  return distance(fish, net) < kNetReach;
+}
+
+int GameScene::pickCandidate(size_t count) { return reef::Random::between(0, static_cast<int>(count) - 1); }
+
 void GameScene::catchFish(NetWidget* net) {
   if (!net) return;
-  const reef::Vec2& at = net->getPosition();
-  std::vector<FishWidget*> candidates;
-  for (const auto& entry : fishMap) {
-    if (distance(entry.second->getPosition(), at) < kNetReach) candidates.push_back(entry.second);
-  }
+  std::vector<const std::map<int, FishWidget*>::value_type*> candidates;
+  netCandidates(fishMap, net->getPosition(), [](const auto& entry) { return entry.second->getPosition(); },
+                candidates);
   if (candidates.empty()) return;
 
-  FishWidget* const fish = candidates[reef::Random::between(0, static_cast<int>(candidates.size()) - 1)];
+  FishWidget* const fish = candidates[pickCandidate(candidates.size())]->second;
   const FishModel& kind = fish->getFishModel();
   if (!kind.isKill()) return;
-  const int payout = currentRoom.rate * kind.getKillRate() * net->getRate();
+  const int payout = payoutOf(currentRoom.rate, kind.getKillRate(), net->getRate());
   if (playerInfo) {
     playerInfo->consumeGold(-payout);
   } else {
-    player()->setGold(player()->getGold() + payout);
+    player()->addGold(payout);
   }
   killFish(fish, payout);
 }
@@ -494,7 +506,7 @@ void GameScene::killScreenFish() {
     playerInfo->consumeGold(-static_cast<int>(total));
     return;
   }
-  player()->setGold(player()->getGold() + static_cast<int>(total));
+  player()->addGold(static_cast<int>(total));
 }
 
 // --- items and the formation wave ---
@@ -613,7 +625,7 @@ void GameScene::bombButtonClick() {
 
 void GameScene::freezeButtonClick() {
   const int64_t price = kFreezePriceRate * currentRoom.rate;
-  if (player()->getGold() - Player::kBalanceBias >= price) {
+  if (player()->getGold() >= price + Player::kBalanceBias) {
     openItemDialog(kDialogFreezeOffer, itemMessage("%s%lld%s", "freeze_tip_1", price, "freeze_tip_2"));
   } else {
     openItemDialog(kDialogShortage, itemMessage("%s %lld %s", "bomb_tip_1", price, "room_tip3"));
@@ -632,7 +644,7 @@ void GameScene::payGold(int64_t amount) {
     playerInfo->consumeGold(static_cast<int>(amount));
     return;
   }
-  player()->setGold(player()->getGold() - amount);
+  player()->addGold(-static_cast<int64_t>(amount));
 }
 
 void GameScene::payDiamonds(int64_t amount) {
@@ -640,7 +652,7 @@ void GameScene::payDiamonds(int64_t amount) {
     playerInfo->consumeDiamond(static_cast<int>(amount));
     return;
   }
-  player()->setDiamond(player()->getDiamond() - amount);
+  player()->addDiamond(-static_cast<int64_t>(amount));
 }
 
 void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {

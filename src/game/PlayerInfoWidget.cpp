@@ -101,13 +101,13 @@ bool PlayerInfoWidget::init() {
 
 void PlayerInfoWidget::consumeGold(int amount) {
   Player* const holder = player();
-  holder->setGold(holder->getGold() - static_cast<int64_t>(amount));
+  holder->addGold(-static_cast<int64_t>(amount));
   if (goldLabel) goldLabel->setString(holder->getGoldString());
 }
 
 void PlayerInfoWidget::consumeDiamond(int amount) {
   Player* const holder = player();
-  holder->setDiamond(static_cast<int64_t>(holder->getDiamond()) - amount);
+  holder->addDiamond(-static_cast<int64_t>(amount));
   if (diamondLabel) diamondLabel->setString(holder->getDiamondString());
 }
 

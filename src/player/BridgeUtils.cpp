@@ -58,7 +58,15 @@ std::string BridgeUtils::getLastOrderId() const {
   return lastOrderId_ == 0 ? std::string() : std::to_string(lastOrderId_);
 }
 
+bool BridgeUtils::onRequestThread(const char* callback) const {
+  if (std::this_thread::get_id() == requestThread_.load()) return true;
+  // Nothing of the game may be touched from here, not even to read what is pending.
+  reef::logError(kTag, "%s arrived off the rendering thread: refused", callback);
+  return false;
+}
+
 void BridgeUtils::pay(const ShopModel& item) {
+  requestThread_ = std::this_thread::get_id();
   showOverlay();
   const std::string orderId = nextOrderId();
   const std::string notifyUrl = std::string(settings::kPayNotifyBase) + kNotifyPath;
@@ -67,6 +75,7 @@ void BridgeUtils::pay(const ShopModel& item) {
 }
 
 void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
+  if (!onRequestThread("purchase success")) return;
   if (!paymentInProgress_) {
     reef::logWarn(kTag, "purchase success (amount %d, type %d) with no purchase open: ignored", amount, itemType);
     return;
@@ -80,9 +89,9 @@ void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
     return;
   }
   if (itemType == ShopModel::kTypeGold) {
-    player()->setGold(player()->getGold() + amount);
+    player()->addGold(amount);
   } else if (itemType == ShopModel::kTypeDiamond) {
-    player()->setDiamond(static_cast<int64_t>(player()->getDiamond()) + amount);
+    player()->addDiamond(amount);
   } else {
     reef::logWarn(kTag, "purchase of item type %d credits nothing", itemType);
   }
@@ -90,6 +99,7 @@ void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
 }
 
 void BridgeUtils::onPayFail() {
+  if (!onRequestThread("purchase failure")) return;
   if (!paymentInProgress_) {
     reef::logWarn(kTag, "purchase failure with no purchase open: ignored");
     return;
@@ -100,12 +110,14 @@ void BridgeUtils::onPayFail() {
 }
 
 void BridgeUtils::queryPoint() {
+  requestThread_ = std::this_thread::get_id();
   showOverlay();
   ++pendingQueries_;
   HostServices::get().queryPoint();
 }
 
 void BridgeUtils::onQueryPointResult(int points, int resultCode) {
+  if (!onRequestThread("points answer")) return;
   if (pendingQueries_ <= 0) {
     reef::logWarn(kTag, "points answer (%d, code %d) with no query open: ignored", points, resultCode);
     return;
@@ -126,12 +138,14 @@ void BridgeUtils::onQueryPointResult(int points, int resultCode) {
 }
 
 void BridgeUtils::spendPoint(int points) {
+  requestThread_ = std::this_thread::get_id();
   showOverlay();
   ++pendingSpends_;
   HostServices::get().spendPoint(points);
 }
 
 void BridgeUtils::onSpendPointResult(int points, int resultCode) {
+  if (!onRequestThread("exchange answer")) return;
   if (pendingSpends_ <= 0) {
     reef::logWarn(kTag, "exchange answer (%d, code %d) with no exchange open: ignored", points, resultCode);
     return;
@@ -147,7 +161,7 @@ void BridgeUtils::onSpendPointResult(int points, int resultCode) {
     } else {
       Player* const p = player();
       p->points = p->points - points < 0 ? 0 : p->points - points;
-      p->setGold(p->getGold() + static_cast<int64_t>(points) * kGoldPerPoint);
+      p->addGold(static_cast<int64_t>(points) * kGoldPerPoint);
       message = localized("exchange_success");
     }
   } else if (resultCode == -4 || resultCode == -2) {

@@ -5,9 +5,12 @@
 // rendering thread, update the player and post results (50001, 50002) to CommonMsgHandler.
 //
 // Host answers are not trusted: amounts outside 1..10^9, negative points and answers to
-// no open request are logged and ignored.
+// no open request are logged and ignored, and so is an answer arriving on another thread
+// than the one that made the requests (the host must hand it to the rendering thread).
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 class ShopModel;
 
@@ -51,9 +54,13 @@ class BridgeUtils {
   // within a second must not share an id.
   std::string nextOrderId();
   static void showMessage(const std::string& message);
+  // False, logged, when called off the thread that made the requests.
+  bool onRequestThread(const char* callback) const;
 
   bool paymentInProgress_ = false;
   int64_t lastOrderId_ = 0;
   int pendingQueries_ = 0;
   int pendingSpends_ = 0;
+  // The rendering thread, as seen when the latest request went out.
+  std::atomic<std::thread::id> requestThread_{std::this_thread::get_id()};
 };

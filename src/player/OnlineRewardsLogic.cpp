@@ -109,7 +109,7 @@ bool OnlineRewardsLogic::getRewards(int step) {
   onlineSeconds_ = 0;
   statuses_[step] = kClaimed;
   Player* const player = CommonGlobal::getInstance()->getPlayer();
-  player->setGold(player->getGold() + static_cast<int64_t>(row.getGold()));
+  player->addGold(row.getGold());
   saveOnlineRewards();
   return true;
 }

@@ -27,7 +27,8 @@ std::string decimal(int64_t value) {
   return text;
 }
 
-std::string shown(int64_t held) { return held - Player::kBalanceBias < 0 ? "0" : decimal(held - Player::kBalanceBias); }
+// Compared before subtracting: held - bias overflows for a balance near the lower limit.
+std::string shown(int64_t held) { return held < Player::kBalanceBias ? "0" : decimal(held - Player::kBalanceBias); }
 
 // The leading decimal number of a stored balance, 0 when there is none (a damaged value is
 // kept in the store until the next write replaces it).
@@ -84,6 +85,18 @@ void Player::setDiamond(int64_t value) {
   diamonds_ = value;
   storeScrambled(kDiamondKey, decimal(value));
 }
+
+namespace {
+int64_t saturatingSum(int64_t held, int64_t delta) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(held, delta, &sum)) return delta > 0 ? INT64_MAX : INT64_MIN;
+  return sum;
+}
+}  // namespace
+
+void Player::addGold(int64_t delta) { setGold(saturatingSum(gold_, delta)); }
+
+void Player::addDiamond(int64_t delta) { setDiamond(saturatingSum(diamonds_, delta)); }
 
 std::string Player::getGoldString() const { return shown(gold_); }
 

@@ -17,6 +17,10 @@ class Player {
   void setGold(int64_t value);
   int getDiamond() const { return static_cast<int>(diamonds_); }
   void setDiamond(int64_t value);
+  // Credits (or, negative, debits) and stores; the sum stops at the 64-bit limits, since a
+  // damaged or edited store may hand back a balance right at them.
+  void addGold(int64_t delta);
+  void addDiamond(int64_t delta);
 
   // Held minus the bias, "0" when that is negative.
   std::string getGoldString() const;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -224,6 +226,48 @@ TEST_F(BridgeUtilsTest, HostileAmountsAreRefusedAndAnsweringNothingOpenIsIgnored
   bridge->spendPoint(3);
   bridge->onSpendPointResult(-3, 0);  // would take gold away
   EXPECT_EQ(player()->getGold(), gold);
+}
+
+TEST_F(BridgeUtilsTest, AnswersFromAnotherThreadAreRefusedUntilTheRenderingThreadDelivers) {
+  bridge->pay(row(1, 1, 6, "item"));
+  bridge->queryPoint();
+  bridge->spendPoint(2);
+  const int64_t gold = player()->getGold();
+  const int points = player()->points;
+  logged.clear();
+  std::thread host([this] {
+    bridge->onPaySuccess("x", 500, 1);
+    bridge->onPayFail();
+    bridge->onQueryPointResult(40, 0);
+    bridge->onSpendPointResult(2, 0);
+  });
+  host.join();
+  EXPECT_EQ(player()->getGold(), gold);
+  EXPECT_EQ(player()->points, points);
+  EXPECT_TRUE(bridge->isPaymentInProgress());
+  EXPECT_TRUE(delivered().empty());
+  EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                          [](const std::string& line) { return line.find("off the rendering thread") != std::string::npos; }),
+            4);
+
+  // The requests are still open: the same answers handed over properly count.
+  bridge->onPaySuccess("x", 500, 1);
+  EXPECT_EQ(player()->getGold(), gold + 500);
+  bridge->onQueryPointResult(40, 0);
+  EXPECT_EQ(player()->points, 40);
+}
+
+TEST_F(BridgeUtilsTest, CreditsStopAtTheLimitOfAStoredBalanceNearIt) {
+  const int64_t before = player()->getGold();
+  player()->setGold(std::numeric_limits<int64_t>::max() - 10);
+  bridge->pay(row(1, 1, 6, "item"));
+  bridge->onPaySuccess("x", 1000, 1);
+  EXPECT_EQ(player()->getGold(), std::numeric_limits<int64_t>::max());
+  player()->setGold(std::numeric_limits<int64_t>::max() - 10);
+  bridge->spendPoint(7);
+  bridge->onSpendPointResult(7, 0);
+  EXPECT_EQ(player()->getGold(), std::numeric_limits<int64_t>::max());
+  player()->setGold(before);  // the one player outlives this test
 }
 
 TEST_F(BridgeUtilsTest, APointsQueryStoresTheBalanceOrSaysItFailed) {

@@ -117,6 +117,31 @@ TEST_F(PlayerTest, ShownBalancesSubtractTheBiasAndNeverGoBelowZero) {
   }
 }
 
+TEST_F(PlayerTest, CreditsAndDebitsStopAtTheLimitsAndAreStored) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t held;
+    int64_t delta;
+    int64_t after;
+  };
+  const Case cases[] = {
+      {4024, 500, 4524}, {4024, -5000, -976}, {kMax - 10, 1000000000, kMax}, {kMin + 5, -100, kMin}, {kMax, kMin, -1},
+  };
+  Player player;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " + " + std::to_string(c.delta));
+    player.setGold(c.held);
+    player.addGold(c.delta);
+    EXPECT_EQ(player.getGold(), c.after);
+    EXPECT_EQ(storedPlain("PLAYER_GOLD_KEY"), std::to_string(c.after));
+  }
+  player.setDiamond(100);
+  player.addDiamond(-30);
+  EXPECT_EQ(player.getDiamond(), 70);
+  EXPECT_EQ(storedPlain("PLAYER_DIAMOND_KEY"), "70");
+}
+
 TEST_F(PlayerTest, KillOneFishCountsOnlyTheSixSpecialKinds) {
   Player player;
   // A sentinel shows whether anything was written at all.
