@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build run test test-sanitize clean
+.PHONY: setup configure build run test test-sanitize fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -23,6 +23,26 @@ test: build
 
 test-sanitize:
 	@$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Sanitize
+
+# Every fuzz target for FUZZ_SECONDS over its seed corpus (fuzz/corpus/NAME, kept in the
+# repository; new finds go to $(FUZZ_BUILD)/corpus/NAME). Needs clang with libFuzzer.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= codec tables property path_xml plist bmfont stored_player script
+FUZZ_FLAGS   ?= -fsanitize=fuzzer-no-link -fsanitize-ignorelist=$(CURDIR)/fuzz/ubsan-ignore.txt
+
+fuzz:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/fuzz_$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1; rc=$$?; \
+	  echo "fuzz_$$t: $$(grep -h stat::number_of_executed_units $(FUZZ_BUILD)/fuzz_$$t.log)"; \
+	  if [ $$rc -ne 0 ]; then tail -n 40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; fi; \
+	done
 
 clean:
 	rm -rf build build-sanitize

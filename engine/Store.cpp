@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -42,6 +43,21 @@ OpenOutcome classify(int rc) {
 bool fileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
+}
+
+// A path as the path part of a file: URI ('?', '#' and '%' would end or change it).
+std::string uriEscaped(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -94,12 +110,15 @@ struct Store::Impl {
   }
 
   // One attempt at opening the file; on success db, writable and values are set.
-  int tryOpen(bool readOnly) {
+  // immutable: a WAL store in a read-only folder cannot make its shared-memory file, so
+  // SQLite is told nothing will change it while we read (we never write it then).
+  int tryOpen(bool readOnly, bool immutable = false) {
     upsert.reset();
     db.reset();
     sqlite3* raw = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const std::string name = immutable ? "file:" + uriEscaped(path) + "?immutable=1" : path;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
     db.reset(raw);  // closed by the handle even when the open failed
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db.get(), 1);
@@ -224,7 +243,11 @@ bool Store::open(const std::string& filePath) {
 
   // Locked or not permitted: the data may be fine, so only read it, never replace it.
   logWarn(kTag, "store %s cannot be opened for writing: %s", filePath.c_str(), sqlite3_errstr(rc));
-  const int readRc = s.tryOpen(true);
+  int readRc = s.tryOpen(true);
+  // Only for a folder nobody can write: in a writable one a lock means a live writer, and
+  // reading past it could see half a transaction.
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
+  if ((readRc & 0xFF) == SQLITE_CANTOPEN && ::access(folder.c_str(), W_OK) != 0) readRc = s.tryOpen(true, true);
   if (readRc == SQLITE_OK) {
     logWarn(kTag, "store %s opened read-only (%zu values); changes stay in memory", filePath.c_str(),
             s.values.size());

@@ -15,10 +15,11 @@ namespace {
 
 constexpr const char* kTag = "Player";
 
-void storeScrambled(const char* key, const std::string& plain) {
+// True when the value reached the file.
+bool storeScrambled(const char* key, const std::string& plain) {
   reef::Store& store = reef::Store::get();
   store.setString(key, StringUtil::xorEncodeString(plain));
-  store.flush();
+  return store.flush();
 }
 
 std::string decimal(int64_t value) {
@@ -78,7 +79,9 @@ Player::Player() {
 
 void Player::setGold(int64_t value) {
   gold_ = value;
-  storeScrambled(kGoldKey, decimal(value));
+  // Both lines at debug level: the kill test reads them to know which balance was on disk.
+  reef::logDebug(kTag, "gold %" PRId64 " writing", value);
+  if (storeScrambled(kGoldKey, decimal(value))) reef::logDebug(kTag, "gold %" PRId64 " stored", value);
 }
 
 void Player::setDiamond(int64_t value) {
@@ -104,7 +107,8 @@ std::string Player::getDiamondString() const { return shown(diamonds_); }
 
 void Player::killOneFish(int kind) {
   if (kind < kFirstSpecialKind || kind > kLastSpecialKind) return;
-  ++rankList_[decimal(kind)];
+  int& count = rankList_[decimal(kind)];
+  if (count < INT32_MAX) ++count;  // a stored count may already be at the limit
   setRankListStr(rankListJson());
 }
 

@@ -158,6 +158,15 @@ TEST_F(PlayerTest, KillOneFishCountsOnlyTheSixSpecialKinds) {
   EXPECT_EQ(player.getRankList()->at("1018"), 2);
 }
 
+TEST_F(PlayerTest, ACatchCountStoredAtTheIntLimitStaysThere) {
+  reef::Store::get().setString("PLAYER_RANK_LIST_KEY", StringUtil::xorEncodeString("{\"1017\":\"99999999999\"}"));
+  Player player;
+  EXPECT_EQ(player.getRankList()->at("1017"), INT32_MAX);
+  player.killOneFish(1017);
+  EXPECT_EQ(player.getRankList()->at("1017"), INT32_MAX);
+  EXPECT_EQ(storedPlain("PLAYER_RANK_LIST_KEY"), "{\"1017\":\"2147483647\"}");
+}
+
 TEST_F(PlayerTest, SetRankListStrStoresTheTextButLeavesTheCounts) {
   Player player;
   player.setRankListStr("{\"1016\":\"9\"}");
