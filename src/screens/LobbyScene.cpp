@@ -5,7 +5,6 @@
 
 #include "app/Analytics.h"
 #include "app/CommonGlobal.h"
-#include "app/HostServices.h"
 #include "data/RoomListModel.h"
 #include "data/RoomModel.h"
 #include "engine/CheckBox.h"
@@ -18,11 +17,19 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "game/GameScene.h"
+#include "player/BridgeUtils.h"
 #include "player/Player.h"
+#include "screens/HelpLayer.h"
+#include "screens/OnlineRewardsLayer.h"
+#include "screens/RankListLayer.h"
+#include "screens/StoreLayer.h"
 #include "services/AudioManager.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
 #include "services/LanguageUtils.h"
 #include "ui/CommonDialog.h"
 #include "ui/LabelFit.h"
+#include "ui/LoadingLayer.h"
 #include "ui/SoundSwitch.h"
 
 namespace {
@@ -33,6 +40,11 @@ constexpr reef::Rgb kPanelTextColor{248, 201, 113};
 std::string text(const char* key) { return CommonDialog::text(key); }
 
 Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+// Dismissing a points dialog also drops the overlay of the query behind it.
+void hideWaiting() {
+  if (LoadingLayer* const overlay = LoadingLayer::getInstance()) overlay->hide(0);
+}
 
 // The size of a picture as loaded; zero when it is missing.
 reef::Size pictureSize(const char* name) {
@@ -279,10 +291,17 @@ void LobbyScene::createOperationView() {
     if (name == "onlineRewards") button->setPosition(bar.width - 2 * t - 40, bar.height / 2);
     if (name == "achievements") button->setPosition(bar.width - 3 * t - 40, bar.height / 2);
 
+    if (name == "help") button->setClickHandler([this](reef::PushButton*) { openWindow(HelpLayer::create()); });
     if (name == "more") {
-      button->setClickHandler([](reef::PushButton*) { HostServices::get().showAd(kMoreAdType); });
-    } else {
-      button->setClickHandler([this, name](reef::PushButton*) { featureLater(name.c_str()); });
+      button->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->showAd(AD_TYPE_MORE); });
+    }
+    if (name == "exchange") button->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->queryPoint(); });
+    if (name == "store") button->setClickHandler([this](reef::PushButton*) { openWindow(StoreLayer::create()); });
+    if (name == "onlineRewards") {
+      button->setClickHandler([this](reef::PushButton*) { openWindow(OnlineRewardsLayer::create()); });
+    }
+    if (name == "achievements") {
+      button->setClickHandler([this](reef::PushButton*) { openWindow(RankListLayer::create()); });
     }
     if (row.onBar) {
       bottomBar->addChild(button);
@@ -292,9 +311,24 @@ void LobbyScene::createOperationView() {
   }
 }
 
-void LobbyScene::featureLater(const char* what) {
-  // The store, rewards, achievements, help and the points query come with the economy work.
-  reef::logInfo(kTag, "%s is not available yet", what);
+void LobbyScene::openWindow(CommonLayer* window) {
+  if (!window) {
+    reef::logError(kTag, "a window could not be built");
+    return;
+  }
+  window->setCommonLayerDelegate(this);
+  pushLayerToStack(kOrdinaryLayer, window);
+  addChild(window, kWindowZOrder);
+}
+
+void LobbyScene::onEnter() {
+  CommonScene::onEnter();
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.connect(this, &LobbyScene::didGetHttpData);
+}
+
+void LobbyScene::onExit() {
+  CommonScene::onExit();
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.disconnect(this);
 }
 
 void LobbyScene::updatePlayerInfoView() {
@@ -379,7 +413,7 @@ void LobbyScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
   if (!dialog) return;
   switch (dialog->getTag()) {
     case kDialogNotEnoughGold:
-      if (index == 1) featureLater("StoreLayer");
+      if (index == 1) openWindow(StoreLayer::create());
       break;
     case kDialogTooMuchGold:
       if (index == 0) {
@@ -395,20 +429,26 @@ void LobbyScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
       }
       break;
     case kDialogExchangeOffer:
-      // Spending the points and hiding the waiting overlay come with the purchase flow.
-      featureLater(index == 1 ? "spendPoint" : "LoadingLayer");
+      if (index == 1) {
+        BridgeUtils::getInstance()->spendPoint(player()->points);
+      } else {
+        hideWaiting();
+      }
       break;
     case kDialogNoPoints:
-      featureLater("LoadingLayer");
+      hideWaiting();
       break;
     default:
       break;
   }
 }
 
-void LobbyScene::didGetHttpData(int eventId, int resultCode) {
+void LobbyScene::didGetHttpData(BaseHttpObject* message) {
+  if (!message) return;
+  const int eventId = message->eventId;
   if (eventId == kEventPurchase) {
-    if (CommonDialog* const notice = CommonDialog::create(text(resultCode == 0 ? "charge_success" : "charge_fail"))) {
+    if (CommonDialog* const notice =
+            CommonDialog::create(text(message->resultCode == 0 ? "charge_success" : "charge_fail"))) {
       notice->show();
     }
     updatePlayerInfoView();

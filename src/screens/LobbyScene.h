@@ -9,9 +9,12 @@
 
 #include "engine/ListView.h"
 #include "engine/Types.h"
+#include "services/Signal.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 
+class BaseHttpObject;
+class CommonLayer;
 class RoomModel;
 
 namespace reef {
@@ -19,7 +22,7 @@ class Label;
 class NineSlice;
 }  // namespace reef
 
-class LobbyScene : public CommonScene, public CommonDialogDelegate {
+class LobbyScene : public CommonScene, public CommonDialogDelegate, public has_slots {
  public:
   // Dialog tags, read back in clickedButtonAtIndex.
   static constexpr int kDialogNotEnoughGold = 101;
@@ -30,11 +33,13 @@ class LobbyScene : public CommonScene, public CommonDialogDelegate {
   // Result events of the host's purchase flow.
   static constexpr int kEventPurchase = 50001;
   static constexpr int kEventPointsQueried = 50002;
-  static constexpr int kMoreAdType = 2;
   static constexpr int kWindowZOrder = 2;
 
   static LobbyScene* create();
   bool init() override;
+  // Results of the host's purchase and points flow are heard only while the lobby runs.
+  void onEnter() override;
+  void onExit() override;
 
   void backBottonClick() override;
   void updatePlayerInfoView() override;
@@ -42,8 +47,9 @@ class LobbyScene : public CommonScene, public CommonDialogDelegate {
 
   void ListViewClick(reef::ListView* list, reef::ItemEvent event);
   void scrollViewCallBack(reef::ListView* list, reef::ScrollEvent event);
-  // A result of the host's purchase or points flow, as the message queue delivers it.
-  void didGetHttpData(int eventId, int resultCode);
+  // 50001 shows the purchase notice and redraws the balances; 50002 offers the exchange
+  // (104) or says there are no points (105). Other records are ignored.
+  void didGetHttpData(BaseHttpObject* message);
 
   // Steps after a card is picked: the range checks, then the fishing screen or a dialog.
   void selectRoom(int index);
@@ -66,7 +72,8 @@ class LobbyScene : public CommonScene, public CommonDialogDelegate {
   void createOperationView();
   void enterRoom(const RoomModel& room);
   CommonDialog* openDialog(int tag, const std::string& message, const std::vector<std::string>& buttons, int kind);
-  void featureLater(const char* what);
+  // The window protocol: delegate, pushed as an ordinary window, added at kWindowZOrder.
+  void openWindow(CommonLayer* window);
 
   reef::Size winSize;
   unsigned char scrollFlag = 0;
