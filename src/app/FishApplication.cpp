@@ -5,16 +5,14 @@
 #include "BuildSettings.h"
 #include "app/Analytics.h"
 #include "app/CommonGlobal.h"
-#include "app/HostServices.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "player/BridgeUtils.h"
 #include "screens/LoginScene.h"
 
 namespace {
 
 constexpr const char* kViewTitle = "Vevo Dovi";
-// The ad kind for the ad buttons, the idle fishing screen and going to the background.
-constexpr int kBackgroundAdType = 1;
 // The single-precision value nearest to 4/3: a 4:3 frame is narrow, a 3:2 frame middle.
 constexpr float kNarrowLimit = 1.3333334f;
 constexpr float kWideLimit = 1.5f;
@@ -77,7 +75,8 @@ bool FishApplication::applicationDidFinishLaunching() {
 }
 
 void FishApplication::applicationDidEnterBackground() {
-  if (!paymentInProgress()) HostServices::get().showAd(kBackgroundAdType);
+  // The host's payment screen must not be covered by an advertisement.
+  if (!paymentInProgress()) BridgeUtils::getInstance()->showAd(AD_TYPE_NORMAL);
   reef::Engine::get().stopAnimation();
   Analytics::getInstance().enterBackground();
 }

@@ -7,10 +7,7 @@
 #include "engine/NineSlice.h"
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
-#if __has_include("player/BridgeUtils.h")
 #include "player/BridgeUtils.h"
-#define FISH_HAS_BRIDGE 1
-#endif
 
 namespace {
 
@@ -19,13 +16,7 @@ constexpr reef::Size kListSize{960, 360};
 constexpr reef::Size kCardBoxSize{240, 350};
 constexpr float kPictureY = 204.0f;
 
-void hostPurchase(ShopModel& item) {
-#ifdef FISH_HAS_BRIDGE
-  BridgeUtils::getInstance()->pay(item);
-#else
-  reef::logError(kTag, "no purchase flow in this build; item %d not bought", item.getId());
-#endif
-}
+void hostPurchase(ShopModel& item) { BridgeUtils::getInstance()->pay(item); }
 
 }  // namespace
 

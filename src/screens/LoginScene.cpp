@@ -4,7 +4,6 @@
 #include <ctime>
 #include <string>
 
-#include "app/HostServices.h"
 #include "engine/CheckBox.h"
 #include "engine/CompositeActions.h"
 #include "engine/Engine.h"
@@ -17,6 +16,8 @@
 #include "engine/PushButton.h"
 #include "engine/Ripple.h"
 #include "engine/Sprite.h"
+#include "player/BridgeUtils.h"
+#include "player/OnlineRewardsLogic.h"
 #include "screens/LobbyScene.h"
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
@@ -55,7 +56,8 @@ void LoginScene::loadSpriteSheets() {
 bool LoginScene::init() {
   if (!CommonScene::init()) return false;
 
-  // The online-reward clock starts here once the rewards logic exists.
+  // The online-reward seconds count from launch, so the logic is started with this screen.
+  OnlineRewardsLogic::getInstance();
   reef::logInfo(kTag, "start screen built at %lld", static_cast<long long>(std::time(nullptr)));
 
   const reef::Size win = reef::Engine::get().getWinSize();
@@ -82,7 +84,7 @@ bool LoginScene::init() {
     ad->setAnchorPoint(reef::Vec2(1, 1));
     ad->setContentSize(ad->getNormalPictureSize());
     ad->setPosition(W - pictureWidth("ad.png") - 60, H - 10);
-    ad->setClickHandler([](reef::PushButton*) { HostServices::get().showAd(kAdType); });
+    ad->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->showAd(AD_TYPE_NORMAL); });
     addChild(ad);
   }
 

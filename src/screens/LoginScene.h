@@ -10,7 +10,6 @@ class GridNode;
 
 class LoginScene : public CommonScene {
  public:
-  static constexpr int kAdType = 1;
   static constexpr int kStartButtonZ = 100;
   static constexpr int kBubbleZ = 1000;
 
