@@ -82,9 +82,12 @@ void WindowLoop::followWindowSize() {
 void WindowLoop::toggleFullScreen() {
   SDL_Window* const window = renderer_->window();
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
   if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     reef::logWarn(kTag, "cannot toggle full screen: %s", SDL_GetError());
   }
+  // Some window systems restore the window without telling SDL its size: say it ourselves.
+  if (full && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
   followWindowSize();
 }
 

@@ -57,4 +57,6 @@ class WindowLoop : public FrameDriver {
   float designHeight_ = 0.0f;
   uint64_t lastTick_ = 0;
   bool mouseHeld_ = false;
+  int windowedWidth_ = 0;  // the window's size before full screen, to come back to
+  int windowedHeight_ = 0;
 };
