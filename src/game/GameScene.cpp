@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/CommonGlobal.h"
-#include "app/HostServices.h"
 #include "data/FishModel.h"
 #include "engine/CheckBox.h"
 #include "engine/CompositeActions.h"
@@ -33,8 +32,15 @@
 #include "engine/MoveActions.h"
 #include "engine/ParticleEmitter.h"
 #include "fish/FishWidget.h"
+#include "player/BridgeUtils.h"
 #include "player/Player.h"
+#include "screens/HelpLayer.h"
 #include "screens/LobbyScene.h"
+#include "screens/OnlineRewardsLayer.h"
+#include "screens/RankListLayer.h"
+#include "screens/StoreLayer.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
 #include "services/TextUtils.h"
 #include "ui/CommonDialog.h"
 #include "ui/SoundSwitch.h"
@@ -194,7 +200,7 @@ void GameScene::buildControls() {
     const float w = help->getNormalPictureSize().width;
     help->setName("help");
     help->setPosition(W - 2 * w - 120, H - 10);
-    help->setClickHandler([this](reef::PushButton*) { openWindowLater("HelpLayer"); });
+    help->setClickHandler([this](reef::PushButton*) { openWindow(HelpLayer::create()); });
     addChild(help, kZWater);
   }
   reef::PushButton* const ad = makeButton("ad.png", "ad.png", {1, 1});
@@ -202,7 +208,7 @@ void GameScene::buildControls() {
     const float w = ad->getNormalPictureSize().width;
     ad->setName("ad");
     ad->setPosition(W - 3 * w - 160, H - 10);
-    ad->setClickHandler([](reef::PushButton*) { HostServices::get().showAd(kAdType); });
+    ad->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->showAd(AD_TYPE_NORMAL); });
     addChild(ad, kZWater);
   }
 
@@ -221,32 +227,37 @@ void GameScene::buildControls() {
   if (auto* const store = dynamic_cast<reef::PushButton*>(getChildByName("store"))) {
     store->setClickHandler([this](reef::PushButton*) {
       idleTimer = 0.0f;
-      openWindowLater("StoreLayer");
+      openWindow(StoreLayer::create());
     });
   }
   if (auto* const rewards = dynamic_cast<reef::PushButton*>(getChildByName("onlineRewards"))) {
-    rewards->setClickHandler([this](reef::PushButton*) { openWindowLater("OnlineRewardsLayer"); });
+    rewards->setClickHandler([this](reef::PushButton*) { openWindow(OnlineRewardsLayer::create()); });
   }
   if (auto* const rank = dynamic_cast<reef::PushButton*>(getChildByName("achievements"))) {
-    rank->setClickHandler([this](reef::PushButton*) { openWindowLater("RankListLayer"); });
+    rank->setClickHandler([this](reef::PushButton*) { openWindow(RankListLayer::create()); });
   }
 }
 
-void GameScene::openWindowLater(const char* window) {
-  // The window classes come with the store, rewards, achievement and help screens.
-  reef::logInfo(kTag, "%s is not available yet", window);
+void GameScene::openWindow(CommonLayer* window) {
+  if (!window) {
+    reef::logError(kTag, "a window could not be built");
+    return;
+  }
+  window->setCommonLayerDelegate(this);
+  pushLayerToStack(kOrdinaryLayer, window);
+  addChild(window, kZTop);
 }
 
 void GameScene::onEnter() {
   CommonScene::onEnter();
-  // [message queue: connect didGetHttpData to the result signal here]
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.connect(this, &GameScene::didGetHttpData);
 }
 
 void GameScene::onEnterTransitionDidFinish() { CommonScene::onEnterTransitionDidFinish(); }
 
 void GameScene::onExit() {
   CommonScene::onExit();
-  // [message queue: disconnect from the result signal here]
+  CommonMsgHandler::sharedMsgHandler()->resultSignal.disconnect(this);
 }
 
 void GameScene::backBottonClick() {
@@ -260,6 +271,14 @@ void GameScene::backBottonClick() {
 
 void GameScene::updatePlayerInfoView() {
   if (playerInfo) playerInfo->updateInfo();
+}
+
+void GameScene::didGetHttpData(BaseHttpObject* message) {
+  if (!message || message->eventId != BaseHttpObject::kPayResultEvent) return;
+  // The purchase flow has stored the new balances already: a notice, then a redraw.
+  const char* const key = message->resultCode == 0 ? "charge_success" : "charge_fail";
+  if (CommonDialog* const notice = CommonDialog::create(CommonDialog::text(key))) notice->show();
+  updatePlayerInfoView();
 }
 
 int GameScene::getCannonLevel() const {
@@ -296,7 +315,7 @@ void GameScene::checkTouchStatus(float dt) {
   fireTimer += dt;
   idleTimer += dt;
   if (idleTimer > kIdleAdSeconds) {
-    HostServices::get().showAd(kAdType);
+    BridgeUtils::getInstance()->showAd(AD_TYPE_NORMAL);
     idleTimer = 0.0f;
   }
   if (!touching || !(static_cast<double>(fireTimer) > kFireInterval)) return;
@@ -675,8 +694,14 @@ void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
       break;
     case kDialogShortage:
     case kDialogCallShortage:
-      // The store window comes with the economy work.
-      if (index == 1) openWindowLater("StoreLayer");
+      // Not pushed and with no delegate: the back key leaves the screen past this store.
+      if (index == 1) {
+        if (StoreLayer* const store = StoreLayer::create()) {
+          addChild(store, kZTop);
+        } else {
+          reef::logError(kTag, "the store could not be built");
+        }
+      }
       break;
     case kDialogCallOffer:
       if (index != 0) {

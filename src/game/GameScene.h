@@ -14,20 +14,22 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "fish/FishLogic.h"
+#include "services/Signal.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 
+class BaseHttpObject;
 class CannonWidget;
+class CommonLayer;
 class NetWidget;
 class FishWidget;
 class PlayerInfoWidget;
 
-class GameScene : public CommonScene, public CommonDialogDelegate {
+class GameScene : public CommonScene, public CommonDialogDelegate, public has_slots {
  public:
   static constexpr float kTouchStep = 1.0f / 60.0f;
   static constexpr double kFireInterval = 0.4;
   static constexpr float kIdleAdSeconds = 30.0f;
-  static constexpr int kAdType = 1;
 
   static GameScene* create();
   // The current game scene; builds one (not frame-owned) when none is alive.
@@ -41,6 +43,9 @@ class GameScene : public CommonScene, public CommonDialogDelegate {
   void onExit() override;
   void backBottonClick() override;
   void updatePlayerInfoView() override;
+  // A purchase result (50001) shows its notice and redraws the panel; other records are
+  // ignored. Heard only from scene entry to exit.
+  void didGetHttpData(BaseHttpObject* message);
 
   virtual bool onTouchBegan(reef::Touch& touch);
   virtual void onTouchMoved(reef::Touch& touch);
@@ -120,7 +125,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate {
 
  private:
   void buildControls();
-  void openWindowLater(const char* window);
+  // The window protocol: delegate, pushed as an ordinary window, added at z 4.
+  void openWindow(CommonLayer* window);
   void openItemDialog(int tag, const std::string& message);
   void payGold(int64_t amount);
   void payDiamonds(int64_t amount);
