@@ -368,8 +368,6 @@ ContactKind kindOf(reef::Node* node) {
   return ContactKind::Other;
 }
 
-float distance(const reef::Vec2& a, const reef::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // Adds one particle layer that takes itself out once it has played.
 void addEffect(reef::Node* parent, const std::string& file, const reef::Vec2& at, int z) {
   reef::ParticleEmitter* const effect = reef::ParticleEmitter::create(file);
@@ -411,18 +409,6 @@ void GameScene::addNetWidget(NetWidget* net) {
   addChild(net, kZNet);
   addEffect(this, "particles/star.plist", net->getPosition(), kZStar);
   catchFish(net);
-}
-
-bool GameScene::inNetReach(const reef::Vec2& fish, const reef::Vec2& net) {
-  const float dx = fish.x - net.x;
-  const float dy = fish.y - net.y;
-  // Cheap answers away from the rim (the balance report runs this millions of times a
-  // second); near it the exact distance decides, so the result is always hypot's.
-  if (!(std::fabs(dx) < kNetReach && std::fabs(dy) < kNetReach)) return false;
-  const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
-  if (squared < 0.975 * kNetReach * kNetReach) return true;
-  if (squared > 1.025 * kNetReach * kNetReach) return false;
-  return distance(fish, net) < kNetReach;
 }
 
 int GameScene::pickCandidate(size_t count) { return reef::Random::between(0, static_cast<int>(count) - 1); }

@@ -4,9 +4,11 @@
 //
 // The lobby makes it with create(), hands it a copy of the chosen room with setRoomModel,
 // and replaces the running scene with it. At most one exists; getInstance() finds it.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/RoomModel.h"
 #include "engine/ContactWorld.h"
@@ -79,6 +81,37 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void addNetWidget(NetWidget* net);
   // At most one fish per net: one candidate drawn uniformly, then its own catch chance.
   void catchFish(NetWidget* net);
+  // The pure steps of catchFish, shared with the balance report so that it measures this
+  // very rule. A fish at `fish` is a candidate of a net at `net` when strictly nearer than
+  // kNetReach (node positions; the fish's size plays no part).
+  static bool inNetReach(const reef::Vec2& fish, const reef::Vec2& net) {
+    const float dx = fish.x - net.x;
+    const float dy = fish.y - net.y;
+    // Cheap answers away from the rim (the balance report asks millions of times a second);
+    // near it the exact distance decides, so the answer is always hypot's. NaN is never in.
+    const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+    const bool inside = squared < 0.975 * kNetReach * kNetReach;
+    const bool rim = squared <= 1.025 * kNetReach * kNetReach && !inside;
+    return inside || (rim && std::hypot(dx, dy) < kNetReach);
+  }
+  // Fills `out` with the registry entries in reach of `at`, in registry order (ascending id
+  // for the scene's map); positionOf(entry) gives an entry's position.
+  template <class Registry, class PositionOf>
+  static void netCandidates(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
+                            std::vector<const typename Registry::value_type*>& out) {
+    // Every entry is written and only those in reach are kept: no branch on the distance.
+    out.resize(registry.size());
+    size_t kept = 0;
+    for (const auto& entry : registry) {
+      out[kept] = &entry;
+      kept += inNetReach(positionOf(entry), at) ? 1 : 0;
+    }
+    out.resize(kept);
+  }
+  // The uniform choice among `count` (> 0) candidates: an index in [0, count - 1].
+  static int pickCandidate(size_t count);
+  // Gold paid for a caught fish: room rate x catch multiplier x the net's rate.
+  static int payoutOf(int roomRate, int multiplier, int netRate) { return roomRate * multiplier * netRate; }
   // The death of a caught fish (the gold is already credited): counts, effects, removal.
   void killFish(FishWidget* fish, int64_t payout);
   // The bomb: every fish strictly inside the window dies; the total is credited once.
