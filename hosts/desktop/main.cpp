@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BalanceCommand.h"
 #include "BuildSettings.h"
 #include "DesktopHost.h"
 #include "FrameDriver.h"
@@ -35,6 +36,7 @@ struct SdlSession {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (BalanceCommand::wanted(argc, argv)) return BalanceCommand::main(argc, argv);
   HostOptions options;
   std::string error;
   switch (HostOptions::parse(argc, argv, options, error)) {
