@@ -1,0 +1,302 @@
+// The lobby and the fishing screen wired to the economy: their window buttons open the right
+// window with the window protocol, the store offers open the store, the points dialogs spend
+// or drop the overlay, and purchase results reach a screen only while it runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/CommonGlobal.h"
+#include "app/HostServices.h"
+#include "data/AnimationFrameModel.h"
+#include "data/FishListModel.h"
+#include "data/FishPathMapModel.h"
+#include "data/OnlineModel.h"
+#include "data/RoomListModel.h"
+#include "data/ShopModel.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Store.h"
+#include "game/GameScene.h"
+#include "player/Player.h"
+#include "screens/HelpLayer.h"
+#include "screens/LobbyScene.h"
+#include "screens/OnlineRewardsLayer.h"
+#include "screens/RankListLayer.h"
+#include "screens/StoreLayer.h"
+#include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
+#include "ui/CommonDialog.h"
+#include "ui/LoadingLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kStep = 1.0f / 60.0f;
+
+class RecordingHost : public HostServices {
+ public:
+  void showAd(int type) override { ads.push_back(type); }
+  void pay(const std::string&, int, const std::string&, int, const std::string&, int) override {}
+  void queryPoint() override { ++queries; }
+  void spendPoint(int points) override { spends.push_back(points); }
+  std::vector<int> ads;
+  int queries = 0;
+  std::vector<int> spends;
+};
+
+class ScreenEconomyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/screen_economy_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
+    reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
+    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
+    FishListModel::reloadForTest();
+    FishPathMapModel::reloadForTest();
+    RoomListModel::reloadForTest();
+    AnimationFrameModel::reloadForTest();
+    ShopModel::reloadForTest();
+    HostServices::install(&host);
+    reef::Engine::get().reset();
+  }
+  void TearDown() override {
+    if (LoadingLayer* const overlay = LoadingLayer::getInstance()) overlay->hide(0);
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+    HostServices::install(nullptr);
+    reef::Files::get().setSearchPaths({});
+    reef::Files::get().setAssetRoot("");
+    reef::setLogSink({});
+    reef::Store::get().close();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  LobbyScene* runLobby() {
+    LobbyScene* const lobby = LobbyScene::create();
+    run(lobby);
+    return lobby;
+  }
+  GameScene* runGame() {
+    GameScene* const game = GameScene::create();
+    if (game) game->setRoomModel(RoomListModel::getInstance()->room_model_list().front());
+    run(game);
+    return game;
+  }
+  void run(CommonScene* scene) {
+    ASSERT_NE(scene, nullptr);
+    reef::Engine::get().runWithScene(scene);
+    reef::Engine::get().frame(kStep);
+  }
+  // A touch that begins and ends on the centre of the screen's node called `name`.
+  static void tap(CommonScene* scene, const char* name) {
+    reef::Node* node = scene->getChildByName(name);
+    for (reef::Node* child : scene->getChildren()) {
+      if (!node && child->getChildByName(name)) node = child->getChildByName(name);
+    }
+    ASSERT_NE(node, nullptr) << name;
+    const reef::Size size = node->getContentSize();
+    const reef::Vec2 at = node->convertToWorldSpace(reef::Vec2(size.width / 2, size.height / 2));
+    reef::Input::get().touchBegan(1, at);
+    reef::Engine::get().frame(kStep);
+    reef::Input::get().touchEnded(1, at);
+    reef::Engine::get().frame(kStep);
+  }
+  static std::vector<CommonDialog*> dialogs(CommonScene* scene) {
+    std::vector<CommonDialog*> out;
+    for (reef::Node* child : scene->getChildren()) {
+      if (auto* const dialog = dynamic_cast<CommonDialog*>(child)) out.push_back(dialog);
+    }
+    return out;
+  }
+  template <class Window>
+  static std::vector<Window*> windows(CommonScene* scene) {
+    std::vector<Window*> out;
+    for (reef::Node* child : scene->getChildren()) {
+      if (auto* const window = dynamic_cast<Window*>(child)) out.push_back(window);
+    }
+    return out;
+  }
+  static void post(int eventId, int resultCode) {
+    CommonMsgHandler::sharedMsgHandler()->addHttpEvent(new BaseHttpObject(eventId, resultCode));
+    reef::Engine::get().frame(kStep);
+  }
+  static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+  std::string dir;
+  RecordingHost host;
+};
+
+// Every window button: the window on top of the stack as an ordinary window, delegated to
+// the screen, at the screen's window z-order; the fishing screen's store also resets idling.
+TEST_F(ScreenEconomyTest, WindowButtonsOpenTheirWindowsOnTheStack) {
+  struct Row {
+    const char* button;
+    std::function<bool(reef::Node*)> isWindow;
+  };
+  const Row rows[] = {
+      {"help", [](reef::Node* n) { return dynamic_cast<HelpLayer*>(n) != nullptr; }},
+      {"store", [](reef::Node* n) { return dynamic_cast<StoreLayer*>(n) != nullptr; }},
+      {"onlineRewards", [](reef::Node* n) { return dynamic_cast<OnlineRewardsLayer*>(n) != nullptr; }},
+      {"achievements", [](reef::Node* n) { return dynamic_cast<RankListLayer*>(n) != nullptr; }},
+  };
+  for (const bool lobbyScreen : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(lobbyScreen ? "lobby " : "fishing screen ") + row.button);
+      CommonScene* const scene = lobbyScreen ? static_cast<CommonScene*>(runLobby()) : runGame();
+      auto* const game = dynamic_cast<GameScene*>(scene);
+      if (game) reef::Engine::get().frame(2.0f);  // let the idle timer run
+      if (game) ASSERT_GT(game->getIdleTimer(), 1.0f);
+      tap(scene, row.button);
+      ASSERT_EQ(scene->getLayerStack().size(), 1u);
+      reef::Node* const window = scene->getLayerStack().back().node;
+      EXPECT_TRUE(row.isWindow(window));
+      EXPECT_EQ(scene->getLayerStack().back().kind, CommonScene::kOrdinaryLayer);
+      EXPECT_EQ(window->getParent(), scene);
+      EXPECT_EQ(window->getZOrder(), lobbyScreen ? LobbyScene::kWindowZOrder : 4);
+      EXPECT_EQ(static_cast<CommonLayer*>(window)->getCommonLayerDelegate(), scene);
+      if (game && std::string(row.button) == "store") EXPECT_LT(game->getIdleTimer(), 0.1f);
+      reef::Engine::get().reset();
+      reef::FramePool::drain();
+    }
+  }
+}
+
+// The store offered by a shortage dialog is not a window of the stack: no delegate, and the
+// back key leaves the screen behind it. The lobby's 101 store is an ordinary window.
+TEST_F(ScreenEconomyTest, ShortageConfirmOpensTheStore) {
+  GameScene* const game = runGame();
+  for (const int tag : {GameScene::kDialogShortage, GameScene::kDialogCallShortage}) {
+    SCOPED_TRACE(tag);
+    CommonDialog* const dialog = CommonDialog::create("short", std::vector<std::string>{"cancel", "confirm"});
+    dialog->setTag(tag);
+    game->clickedButtonAtIndex(dialog, 0);
+    EXPECT_TRUE(windows<StoreLayer>(game).empty());
+    game->clickedButtonAtIndex(dialog, 1);
+    const std::vector<StoreLayer*> stores = windows<StoreLayer>(game);
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores.front()->getZOrder(), 4);
+    EXPECT_EQ(stores.front()->getCommonLayerDelegate(), nullptr);
+    EXPECT_TRUE(game->getLayerStack().empty());
+    stores.front()->removeFromParent();
+  }
+
+  LobbyScene* const lobby = runLobby();
+  CommonDialog* const refused = CommonDialog::create("poor", std::vector<std::string>{"cancel", "confirm"});
+  refused->setTag(LobbyScene::kDialogNotEnoughGold);
+  lobby->clickedButtonAtIndex(refused, 0);
+  EXPECT_TRUE(lobby->getLayerStack().empty());
+  lobby->clickedButtonAtIndex(refused, 1);
+  ASSERT_EQ(lobby->getLayerStack().size(), 1u);
+  EXPECT_NE(dynamic_cast<StoreLayer*>(lobby->getLayerStack().front().node), nullptr);
+  EXPECT_EQ(lobby->getLayerStack().front().node->getZOrder(), LobbyScene::kWindowZOrder);
+}
+
+// The exchange: the button asks the host behind the overlay; 104 confirm spends every point,
+// 104 cancel and 105 take the overlay down and spend nothing.
+TEST_F(ScreenEconomyTest, PointsDialogsSpendOrDropTheOverlay) {
+  LobbyScene* const lobby = runLobby();
+  tap(lobby, "exchange");
+  EXPECT_EQ(host.queries, 1);
+  EXPECT_TRUE(LoadingLayer::isShownNow());
+
+  struct Case {
+    int tag;
+    int index;
+    std::vector<int> spends;
+  };
+  const Case cases[] = {
+      {LobbyScene::kDialogExchangeOffer, 1, {7}},
+      {LobbyScene::kDialogExchangeOffer, 0, {}},
+      {LobbyScene::kDialogNoPoints, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.tag << " button " << c.index);
+    host.spends.clear();
+    player()->points = 7;
+    LoadingLayer::getInstance()->show("");
+    CommonDialog* const dialog = CommonDialog::create("points", std::vector<std::string>{"a", "b"});
+    dialog->setTag(c.tag);
+    lobby->clickedButtonAtIndex(dialog, c.index);
+    EXPECT_EQ(host.spends, c.spends);
+    // A spend waits behind the overlay for its answer; the other answers drop it.
+    EXPECT_EQ(LoadingLayer::isShownNow(), !c.spends.empty());
+  }
+}
+
+// 50002 in the lobby: an offer of five gold a point (104), or 105 with no points; both on the
+// stack as windows the back key leaves alone.
+TEST_F(ScreenEconomyTest, PointsAnswerOpensTheOfferOrTheNotice) {
+  LobbyScene* const lobby = runLobby();
+  struct Case {
+    int points;
+    int tag;
+    size_t buttons;
+  };
+  for (const Case& c : {Case{7, LobbyScene::kDialogExchangeOffer, 2}, Case{0, LobbyScene::kDialogNoPoints, 1}}) {
+    SCOPED_TRACE(c.points);
+    player()->points = c.points;
+    post(BaseHttpObject::kPointQueryEvent, 0);
+    const std::vector<CommonDialog*> shown = dialogs(lobby);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->getTag(), c.tag);
+    EXPECT_EQ(shown.front()->getButtonTitles().size(), c.buttons);
+    EXPECT_EQ(shown.front()->getDelegate(), lobby);
+    if (c.points > 0) {
+      EXPECT_EQ(shown.front()->getTitle(), CommonDialog::text("exchange_title"));
+      EXPECT_NE(shown.front()->getMessage().find("35"), std::string::npos) << shown.front()->getMessage();
+    }
+    ASSERT_EQ(lobby->getLayerStack().size(), 1u);
+    EXPECT_EQ(lobby->getLayerStack().front().kind, CommonScene::kUnclosableLayer);
+    ASSERT_TRUE(lobby->popLayerFromStack(true));
+  }
+}
+
+// 50001 on either screen: the success or failure notice (not on the stack) and the balances
+// redrawn from the player; 50002 on the fishing screen and anything after the screen left
+// show nothing.
+TEST_F(ScreenEconomyTest, PurchaseResultsReachTheRunningScreenOnly) {
+  for (const bool lobbyScreen : {true, false}) {
+    SCOPED_TRACE(lobbyScreen ? "lobby" : "fishing screen");
+    CommonScene* const scene = lobbyScreen ? static_cast<CommonScene*>(runLobby()) : runGame();
+    for (const int code : {0, -1}) {
+      player()->addGold(1000);  // as the purchase flow credits before it posts
+      post(BaseHttpObject::kPayResultEvent, code);
+      const std::vector<CommonDialog*> shown = dialogs(scene);
+      ASSERT_EQ(shown.size(), 1u) << code;
+      EXPECT_EQ(shown.front()->getMessage(), CommonDialog::text(code == 0 ? "charge_success" : "charge_fail"));
+      EXPECT_TRUE(scene->getLayerStack().empty());
+      shown.front()->removeFromParent();
+    }
+    if (auto* const lobby = dynamic_cast<LobbyScene*>(scene)) {
+      ASSERT_NE(lobby->getGoldLabel(), nullptr);
+      EXPECT_EQ(lobby->getGoldLabel()->getString(), player()->getGoldString());
+    } else {
+      post(BaseHttpObject::kPointQueryEvent, 0);
+      EXPECT_TRUE(dialogs(scene).empty());
+    }
+
+    // Replaced by a bare scene: the old screen hears nothing more.
+    const reef::Handle<CommonScene> kept(scene);
+    reef::Engine::get().replaceScene(reef::Scene::create());
+    reef::Engine::get().frame(kStep);
+    post(BaseHttpObject::kPayResultEvent, 0);
+    EXPECT_TRUE(dialogs(scene).empty());
+    reef::Engine::get().reset();
+    reef::FramePool::drain();
+  }
+}
+
+}  // namespace
