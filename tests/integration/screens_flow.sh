@@ -167,13 +167,16 @@ assert not named(c, 'waveBanner'), 'a wave before the call'
 " "items"
 
 # 6. Shortages in the first room (rate 1) with 30 gold and no diamonds: bomb and freeze open
-#    103, call 105; confirming them changes no balance.
+#    103, call 105; confirming them opens the store and changes no balance (the store's
+#    close button sits at the window's top-right corner).
 prepare poor 30 0
-run poor en "frames 5\ntap $START\nframes 3\ntap $CARD1\nframes 3\ntap $BOMB\nframes 2\ndump @bomb.json\ntap $CONFIRM\nframes 2\ntap $FREEZE\nframes 2\ndump @freeze.json\ntap $CANCEL\nframes 2\ntap $CALL\nframes 2\ndump @call.json\ntap $CONFIRM\nframes 2\ndump @after.json\n"
+run poor en "frames 5\ntap $START\nframes 3\ntap $CARD1\nframes 3\ntap $BOMB\nframes 2\ndump @bomb.json\ntap $CONFIRM\nframes 2\ndump @store.json\ntap 1104 608\nframes 2\ntap $FREEZE\nframes 2\ndump @freeze.json\ntap $CANCEL\nframes 2\ntap $CALL\nframes 2\ndump @call.json\ntap $CONFIRM\nframes 2\ndump @after.json\n"
 check "
 for name, tag, amount in (('bomb', 103, 5), ('freeze', 103, 50), ('call', 105, 1)):
     x = d('poor.' + name)
     assert tags(x) == [tag] and re.search(r'\b%d\b' % amount, x['dialogs'][0]['message']), (name, x['dialogs'])
+def types(x): return {n['type'] for n in x['nodes']}
+assert 'StoreLayer' in types(d('poor.store')) and 'StoreLayer' not in types(d('poor.freeze')), 'store not opened or not closed'
 a = d('poor.after')
 assert a['dialogs'] == [] and (a['player']['goldShown'], a['player']['diamondsShown']) == ('30', '0'), a['player']
 " "shortages"
