@@ -1,0 +1,15 @@
+// The library's load hook: the Java VM goes to the engine's bridge, and the game's host
+// requests start going to the Java app.
+#include <jni.h>
+
+#include "app/HostServices.h"
+#include "app/jni/JniHostServices.h"
+#include "engine/JavaBridge.h"
+#include "engine/Log.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+  reef::JavaBridge::setJavaVM(vm);
+  HostServices::install(&JniHostServices::getInstance());
+  reef::logInfo("main", "game library loaded into the Java VM");
+  return JNI_VERSION_1_4;
+}
