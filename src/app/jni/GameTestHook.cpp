@@ -100,9 +100,9 @@ extern "C" {
 
 // Launches the game the way the desktop host does, headless: assets from assetRoot, the
 // store in dataDir, a frame of width x height pixels. False (logged) when dataDir is unusable.
-JNIEXPORT jboolean JNICALL Java_org_quobrin_game_fish_testhook_GameTestHook_start(JNIEnv* env, jclass, jstring assetRoot,
-                                                                                  jstring dataDir, jint width,
-                                                                                  jint height) {
+JNIEXPORT jboolean JNICALL Java_org_quobrin_game_fish_testhook_GameTestHook_start(JNIEnv* env, jclass,
+                                                                                  jstring assetRoot, jstring dataDir,
+                                                                                  jint width, jint height) {
   shutDown();
   const std::string assets = toString(env, assetRoot);
   const std::string data = toString(env, dataDir);

@@ -103,7 +103,8 @@ final class RoundTrips {
         sameResults(new int[] {PURCHASE, 0}, "rendering-thread answer after it");
     }
 
-    private record Exchange(String what, int balance, int spend, int code, long gold, int pointsAfter, String messageKey) {}
+    private record Exchange(
+        String what, int balance, int spend, int code, long gold, int pointsAfter, String messageKey) {}
 
     private static void pointsExchange() {
         List<Exchange> cases = List.of(
