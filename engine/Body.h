@@ -25,6 +25,10 @@ class Body : public Object {
   void setCategoryBitmask(uint32_t m) { category_ = m; }
   void setCollisionBitmask(uint32_t m) { collision_ = m; }
   void setContactTestBitmask(uint32_t m) { contactTest_ = m; }
+  // Bodies sharing a non-zero group never meet, whatever their masks: for pairs whose
+  // answer is always no, so the world never spends a narrow phase or a cached pair on them.
+  void setGroup(uint32_t g) { group_ = g; }
+  uint32_t getGroup() const { return group_; }
   uint32_t getCategoryBitmask() const { return category_; }
   uint32_t getCollisionBitmask() const { return collision_; }
   uint32_t getContactTestBitmask() const { return contactTest_; }
@@ -52,6 +56,7 @@ class Body : public Object {
   uint32_t category_ = 0xFFFFFFFFu;
   uint32_t collision_ = 0xFFFFFFFFu;
   uint32_t contactTest_ = 0;
+  uint32_t group_ = 0;
 };
 
 }  // namespace reef

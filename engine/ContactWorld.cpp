@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <limits>
 
 #include "engine/Body.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr const char* kTag = "contact";
 // A box thinner than this is taken as this thin: Chipmunk divides by a polygon's area.
 constexpr float kMinBoxSide = 0.01f;
+// Taking a shape out of a Chipmunk space walks every cached pair of the space, so a storm's
+// worth of removals each frame costs removals x pairs. Shapes that leave are parked instead:
+// kept in the space but filtered out of every pair, and handed to the next body that joins
+// once Chipmunk has forgotten their old pairs. Beyond this many parked shapes, they go.
+constexpr std::size_t kMaxParked = 2048;
 
 struct SpaceFree {
   void operator()(cpSpace* s) const { cpSpaceFree(s); }
@@ -62,13 +68,24 @@ struct WorldEntry {
   std::unique_ptr<cpBody, BodyFree> cbody;  // declared before the shape: freed after it
   std::unique_ptr<cpShape, ShapeFree> shape;
   bool inSpace = false;
-  bool removed = false;  // left the world during a step; waits for the step to end
+  bool removed = false;  // left the world (during a step, or parked); never reported
+  std::size_t index = 0;  // its place in the world's list of live entries
+  uint64_t parkedAt = 0;  // the step count when it was parked
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   uint32_t category = 0;
   uint32_t collision = 0;
+  uint32_t group = 0;
   bool dynamic = true;
 };
+
+// Chipmunk drops a pair in its broadphase when the two shapes share a non-zero group.
+static cpShapeFilter filterOf(const WorldEntry& e) {
+  return cpShapeFilterNew(e.group == 0 ? CP_NO_GROUP : static_cast<cpGroup>(e.group), e.category, e.collision);
+}
+
+// Chipmunk refuses every pair of such a body, so it need not be in the space at all.
+static bool meetsNothing(const WorldEntry& e) { return e.category == 0 || e.collision == 0; }
 
 struct Listener {
   const void* owner = nullptr;
@@ -83,6 +100,10 @@ struct ContactWorld::Impl {
   // while it steps, so these wait for the step to end.
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   std::vector<WorldEntry*> joining;
+  // Shapes of bodies gone, still in the space but in no pair; oldest first.
+  std::deque<std::unique_ptr<WorldEntry>> parked;
+  uint64_t parkSerial = 0;
+  uint64_t steps = 0;
   std::vector<Listener> listeners;
   bool stepping = false;
   int dispatching = 0;
@@ -93,6 +114,11 @@ struct ContactWorld::Impl {
   void sync(WorldEntry& e);
   void attach(WorldEntry& e);
   void detach(WorldEntry& e);
+  // Takes a gone entry's shape out of every pair: parked for reuse, or out of the space.
+  // The entry keeps its body handle; the caller drops it when that is safe.
+  void retire(WorldEntry& gone);
+  std::unique_ptr<WorldEntry> reusable();
+  void unlist(WorldEntry& e);
   void compactListeners();
 };
 
@@ -132,10 +158,12 @@ void ContactWorld::Impl::sync(WorldEntry& e) {
       cpBodySetMoment(e.cbody.get(), INFINITY);
     }
   }
-  if (body.getCategoryBitmask() != e.category || body.getCollisionBitmask() != e.collision) {
+  if (body.getCategoryBitmask() != e.category || body.getCollisionBitmask() != e.collision ||
+      body.getGroup() != e.group) {
     e.category = body.getCategoryBitmask();
     e.collision = body.getCollisionBitmask();
-    cpShapeSetFilter(e.shape.get(), cpShapeFilterNew(CP_NO_GROUP, e.category, e.collision));
+    e.group = body.getGroup();
+    cpShapeSetFilter(e.shape.get(), filterOf(e));
   }
   if (std::fabs(sx - e.scaleX) > 1e-6f || std::fabs(sy - e.scaleY) > 1e-6f) setBox(e, sx, sy);
   cpBody* const cb = e.cbody.get();
@@ -147,11 +175,65 @@ void ContactWorld::Impl::sync(WorldEntry& e) {
 }
 
 void ContactWorld::Impl::attach(WorldEntry& e) {
-  if (e.inSpace || e.removed) return;
+  if (e.removed) return;
   sync(e);
+  // A reused shape is in the space already and only takes up its filter again.
+  cpShapeSetFilter(e.shape.get(), filterOf(e));
+  if (e.inSpace || meetsNothing(e)) return;
   cpSpaceAddBody(space.get(), e.cbody.get());
   cpSpaceAddShape(space.get(), e.shape.get());
   e.inSpace = true;
+}
+
+void ContactWorld::Impl::retire(WorldEntry& gone) {
+  gone.removed = true;
+  if (!gone.inSpace) return;
+  if (parked.size() >= kMaxParked) {
+    detach(gone);
+    return;
+  }
+  cpShapeSetFilter(gone.shape.get(), CP_SHAPE_FILTER_NONE);
+  // Each parked shape waits on a spot of its own far off the water: shapes parked where
+  // they fell (a pile of shots on one fish) would still make broadphase pairs.
+  const uint64_t spot = parkSerial++ % (2 * kMaxParked);
+  cpBodySetPosition(gone.cbody.get(), cpv(-1.0e6 - 1000.0 * static_cast<double>(spot % 64),
+                                          -1.0e6 - 1000.0 * static_cast<double>(spot / 64)));
+  // The shell takes the Chipmunk handles; the body handle stays with `gone`.
+  std::unique_ptr<WorldEntry> shell = std::make_unique<WorldEntry>();
+  shell->cbody = std::move(gone.cbody);
+  shell->shape = std::move(gone.shape);
+  shell->inSpace = true;
+  shell->removed = true;
+  shell->parkedAt = steps;
+  shell->scaleX = gone.scaleX;
+  shell->scaleY = gone.scaleY;
+  shell->dynamic = gone.dynamic;
+  cpShapeSetUserData(shell->shape.get(), shell.get());
+  gone.inSpace = false;
+  parked.push_back(std::move(shell));
+}
+
+// A parked shape whose pairs Chipmunk has dropped (they outlive a separation by the
+// collision persistence), or nullptr.
+std::unique_ptr<WorldEntry> ContactWorld::Impl::reusable() {
+  if (parked.empty()) return nullptr;
+  const uint64_t quiet = static_cast<uint64_t>(cpSpaceGetCollisionPersistence(space.get())) + 2;
+  if (parked.front()->parkedAt + quiet > steps) return nullptr;
+  std::unique_ptr<WorldEntry> e = std::move(parked.front());
+  parked.pop_front();
+  return e;
+}
+
+// Out of the live list in constant time: the last entry takes its place.
+void ContactWorld::Impl::unlist(WorldEntry& e) {
+  const std::size_t i = e.index;
+  if (i >= entries.size() || entries[i].get() != &e) return;
+  if (i + 1 != entries.size()) {
+    std::swap(entries[i], entries.back());
+    entries[i]->index = i;
+  }
+  entries.back().release();
+  entries.pop_back();
 }
 
 void ContactWorld::Impl::detach(WorldEntry& e) {
@@ -217,15 +299,18 @@ ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 ContactWorld::~ContactWorld() {
-  auto release = [this](std::unique_ptr<WorldEntry>& e) {
-    impl_->detach(*e);
-    e->body->world = nullptr;
-    e->body->worldData = nullptr;
-  };
-  for (auto& e : impl_->entries) release(e);
-  for (auto& e : impl_->leaving) release(e);
+  for (auto* list : {&impl_->entries, &impl_->leaving}) {
+    for (auto& e : *list) {
+      e->body->world = nullptr;
+      e->body->worldData = nullptr;
+    }
+  }
+  // The space goes first, while every body and shape it holds still exists; removing them
+  // one by one would walk all cached pairs for each.
+  impl_->space.reset();
   impl_->entries.clear();
   impl_->leaving.clear();
+  impl_->parked.clear();
 }
 
 void ContactWorld::addContactListener(const void* owner, BeginHandler handler) {
@@ -245,17 +330,24 @@ void ContactWorld::addBody(Body* body) {
   if (body->world == this) return;
   if (body->world != nullptr) body->world->removeBody(body);
 
-  auto entry = std::make_unique<WorldEntry>();
+  // A parked shape is reused only between steps: the space must not change under a step.
+  const bool inert = body->getCategoryBitmask() == 0 || body->getCollisionBitmask() == 0;
+  std::unique_ptr<WorldEntry> entry = impl_->stepping || inert ? nullptr : impl_->reusable();
+  if (entry == nullptr) {
+    entry = std::make_unique<WorldEntry>();
+    entry->dynamic = body->isDynamic();
+    entry->cbody.reset(entry->dynamic ? cpBodyNew(1.0, INFINITY) : cpBodyNewKinematic());
+    entry->shape.reset(cpBoxShapeNew(entry->cbody.get(), 1.0, 1.0, 0.0));
+    cpShapeSetSensor(entry->shape.get(), cpTrue);
+    cpShapeSetFilter(entry->shape.get(), CP_SHAPE_FILTER_NONE);
+  }
   WorldEntry& e = *entry;
+  e.removed = false;
   e.body = Handle<Body>(body);
-  e.dynamic = body->isDynamic();
-  e.cbody.reset(e.dynamic ? cpBodyNew(1.0, INFINITY) : cpBodyNewKinematic());
-  e.shape.reset(cpBoxShapeNew(e.cbody.get(), 1.0, 1.0, 0.0));
-  cpShapeSetSensor(e.shape.get(), cpTrue);
   cpShapeSetUserData(e.shape.get(), &e);
   e.category = body->getCategoryBitmask();
   e.collision = body->getCollisionBitmask();
-  cpShapeSetFilter(e.shape.get(), cpShapeFilterNew(CP_NO_GROUP, e.category, e.collision));
+  e.group = body->getGroup();
   impl_->setBox(e, 1.0f, 1.0f);
   const Size& box = body->getBoxSize();
   if (!finite(box.width) || !finite(box.height) || box.width <= 0.0f || box.height <= 0.0f) {
@@ -264,6 +356,7 @@ void ContactWorld::addBody(Body* body) {
 
   body->world = this;
   body->worldData = &e;
+  e.index = impl_->entries.size();
   impl_->entries.push_back(std::move(entry));
   if (impl_->stepping) {
     impl_->joining.push_back(&e);
@@ -277,25 +370,25 @@ void ContactWorld::removeBody(Body* body) {
   auto* const e = static_cast<WorldEntry*>(body->worldData);
   body->world = nullptr;
   body->worldData = nullptr;
-  auto& entries = impl_->entries;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].get() != e) continue;
-    std::unique_ptr<WorldEntry> gone = std::move(entries[i]);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-    if (impl_->stepping) {
-      gone->removed = true;
-      impl_->leaving.push_back(std::move(gone));
-    } else {
-      impl_->detach(*gone);
-    }
+  if (e == nullptr || e->index >= impl_->entries.size() || impl_->entries[e->index].get() != e) return;
+  std::unique_ptr<WorldEntry> gone(e);
+  impl_->unlist(*e);
+  if (impl_->stepping) {
+    gone->removed = true;
+    impl_->leaving.push_back(std::move(gone));
     return;
   }
+  impl_->retire(*gone);
 }
 
 void ContactWorld::step(float dt) {
   Impl& w = *impl_;
   if (w.stepping) return;  // a handler stepping its own world would re-enter Chipmunk
-  for (auto& e : w.entries) w.sync(*e);
+  for (auto& e : w.entries) {
+    w.sync(*e);
+    // A body kept out for meeting nothing comes in once its masks let it meet something.
+    if (!e->inSpace && !e->removed && !meetsNothing(*e)) w.attach(*e);
+  }
   // Chipmunk skips a zero step entirely, and contacts must still be found.
   const float safeDt = (finite(dt) && dt > 0.0f) ? dt : 1.0f / 60.0f;
   w.stepping = true;
@@ -303,9 +396,10 @@ void ContactWorld::step(float dt) {
   w.stepping = false;
 
   // Leaving first: a body that joined and left within the step never enters the space.
+  ++w.steps;
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   leaving.swap(w.leaving);
-  for (auto& e : leaving) w.detach(*e);
+  for (auto& e : leaving) w.retire(*e);
   std::vector<WorldEntry*> joining;
   joining.swap(w.joining);
   for (WorldEntry* e : joining) w.attach(*e);

@@ -35,7 +35,7 @@ bool BulletWidget::init() {
     reef::logWarn("BulletWidget", "no bullet frame %s", frame.c_str());
     sprite = reef::Sprite::create();
   }
-  setBody(createContactBody(reef::Size(kBoxSide, kBoxSide)));
+  setBody(createContactBody(reef::Size(kBoxSide, kBoxSide), kBulletGroup));
   setRotation(90.0f - direction);
   addChild(sprite);
   scheduleUpdate();

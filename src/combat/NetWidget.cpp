@@ -22,7 +22,7 @@ bool NetWidget::init() {
     reef::logWarn("NetWidget", "no net frame net_elementary_01.png");
     sprite = reef::Sprite::create();
   }
-  setBody(createContactBody(sprite->getContentSize()));
+  setBody(createNetBody(sprite->getContentSize()));
   addChild(sprite);
   runAction(reef::Sequence::create({
       reef::ScaleTo::create(0.08f, 1.0f),

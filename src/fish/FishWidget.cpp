@@ -95,7 +95,7 @@ bool FishWidget::init() {
     if (swim) sprite->runAction(reef::RepeatForever::create(swim));
   }
 
-  setBody(createContactBody(sprite->getContentSize()));
+  setBody(createContactBody(sprite->getContentSize(), kFishGroup));
 
   if (!pathModel.points.empty()) {
     const FishPathPoint& start = pathModel.points.begin()->second;
