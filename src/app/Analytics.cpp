@@ -20,7 +20,8 @@ void Analytics::scheduleTick() {
 void Analytics::start(const std::string& appKey, const std::string& channel) {
   started_ = true;
   background_ = false;
-  reef::logInfo(kTag, "start: app key %s, channel %s", appKey.c_str(), channel.c_str());
+  // The key identifies the app to the kit; it stays out of the log.
+  reef::logInfo(kTag, "start: channel %s (app key of %zu characters)", channel.c_str(), appKey.size());
 }
 
 void Analytics::enterBackground() {

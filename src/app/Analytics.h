@@ -14,6 +14,9 @@ class Analytics {
   void enterBackground();
   void enterForeground();
   void end();
+  // The mobile kit takes the Java VM at library load; the stand-in only keeps it.
+  void setJavaVM(void* vm) { javaVM_ = vm; }
+  void* javaVM() const { return javaVM_; }
 
   bool isStarted() const { return started_; }
   bool isInBackground() const { return background_; }
@@ -25,4 +28,5 @@ class Analytics {
   bool started_ = false;
   bool background_ = false;
   uint64_t ticks_ = 0;
+  void* javaVM_ = nullptr;
 };
