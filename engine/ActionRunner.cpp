@@ -15,13 +15,16 @@ void ActionRunner::add(Node* target, Action* action) {
 }
 
 void ActionRunner::removeAll(Node* target) {
+  // Every node cleaned up comes here, most with no action: compact only when one stopped.
+  bool any = false;
   for (Entry& e : entries_) {
     if (e.alive && e.target.get() == target) {
       e.alive = false;
       e.action->stop();
+      any = true;
     }
   }
-  if (!ticking_) compact();
+  if (any && !ticking_) compact();
 }
 
 void ActionRunner::remove(Action* action) {

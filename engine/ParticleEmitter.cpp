@@ -1,7 +1,11 @@
 #include "engine/ParticleEmitter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/Body.h"
 #include "engine/Files.h"
@@ -45,20 +49,69 @@ Texture* softDot() {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// Effects are made by the dozen in a busy frame (a star per net, explosions per catch);
+// finding, reading and parsing the file each time cost more than the effect itself. A
+// parsed file is kept with the file's size and time, so an edited file is read again.
+struct CachedEffect {
+  std::string path;
+  off_t size = 0;
+  struct timespec mtime {};
+  ParticleConfig config;
+};
+
+bool sameFile(const CachedEffect& c, const struct stat& st) {
+  return st.st_size == c.size && st.st_mtim.tv_sec == c.mtime.tv_sec && st.st_mtim.tv_nsec == c.mtime.tv_nsec;
+}
+
+std::map<std::string, CachedEffect>& effectCache() {
+  static std::map<std::string, CachedEffect> cache;
+  return cache;
+}
+
+// The same name can mean another file under other search paths.
+std::string effectKey(const std::string& plistName) {
+  const Files& files = Files::get();
+  std::string key = files.assetRoot();
+  for (const std::string& dir : files.searchPaths()) key += '\n' + dir;
+  return key + '\n' + plistName;
+}
+
+bool loadEffect(const std::string& plistName, ParticleConfig& out) {
+  const std::string key = effectKey(plistName);
+  auto& cache = effectCache();
+  const auto hit = cache.find(key);
+  struct stat st {};
+  if (hit != cache.end() && ::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) {
+    out = hit->second.config;
+    return true;
+  }
+  if (hit != cache.end()) cache.erase(hit);
+  const std::string path = Files::get().fullPath(plistName);
+  ValueDict dict;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !Files::get().readDictionary(plistName, dict)) return false;
+  out = ParticleConfig::fromDictionary(dict, plistName);
+  // The picture sits next to the file.
+  if (!out.texture.empty() && Files::get().exists(folderOf(plistName) + out.texture)) {
+    out.texture = folderOf(plistName) + out.texture;
+  }
+  CachedEffect entry;
+  entry.path = path;
+  entry.size = st.st_size;
+  entry.mtime = st.st_mtim;
+  entry.config = out;
+  cache[key] = std::move(entry);
+  return true;
+}
+
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() = default;
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistName) {
-  ValueDict dict;
-  if (!Files::get().readDictionary(plistName, dict)) {
+  ParticleConfig config;
+  if (!loadEffect(plistName, config)) {
     logWarn("particles", "effect '%s' missing or unreadable", plistName.c_str());
     return nullptr;
-  }
-  ParticleConfig config = ParticleConfig::fromDictionary(dict, plistName);
-  // The picture sits next to the file.
-  if (!config.texture.empty() && Files::get().exists(folderOf(plistName) + config.texture)) {
-    config.texture = folderOf(plistName) + config.texture;
   }
   ParticleEmitter* const emitter = spawn<ParticleEmitter>();
   return emitter->initWithConfig(config, plistName) ? emitter : nullptr;

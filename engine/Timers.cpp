@@ -32,20 +32,24 @@ bool Timers::has(const Node* target, const std::string& key) const {
 }
 
 void Timers::removeAll(Node* target) {
+  // Every node cleaned up comes here, most with no timer: compact only when one went.
+  bool any = false;
   for (Timer& t : timers_) {
     if (t.target == target) {
       t.alive = false;
       t.fn = nullptr;
       t.target = nullptr;
+      any = true;
     }
   }
   for (Update& u : updates_) {
     if (u.target == target) {
       u.alive = false;
       u.target = nullptr;
+      any = true;
     }
   }
-  if (!ticking_) compact();
+  if (any && !ticking_) compact();
 }
 
 void Timers::addUpdate(Node* target) {
