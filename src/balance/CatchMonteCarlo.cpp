@@ -8,49 +8,81 @@
 #include "engine/Random.h"
 #include "game/GameScene.h"
 
-CatchMonteCarlo::CatchMonteCarlo(std::vector<FishModel> kindRows, std::vector<WaterSample> samples)
-    : kinds(std::move(kindRows)), water(std::move(samples)),
-      placement((static_cast<uint64_t>(reef::Random::next()) << 32) | reef::Random::next()) {
-  for (size_t s = 0; s < water.size(); ++s) {
-    Targets entry;
-    entry.sample = static_cast<int>(s);
-    float sum = 0.0f;
-    const std::vector<SampledFish>& fish = water[s].fish;
-    for (size_t f = 0; f < fish.size(); ++f) {
-      if (fish[f].kind < 0 || fish[f].kind >= static_cast<int>(kinds.size())) {
-        reef::logWarn("balance", "a sampled fish names kind %d of %zu; left out", fish[f].kind, kinds.size());
-        continue;
-      }
-      const float weight = fish[f].box.width + fish[f].box.height;
-      if (!fish[f].onScreen || !(weight > 0.0f)) continue;
-      sum += weight;
-      entry.fish.push_back(static_cast<int>(f));
-      entry.cumulative.push_back(sum);
-      entry.near.push_back(neighbours(fish, fish[f]));
+CatchMonteCarlo::CatchMonteCarlo(std::vector<FishModel> kindRows, std::vector<WaterSample> water)
+    : kinds(std::move(kindRows)), placement((static_cast<uint64_t>(reef::Random::next()) << 32) | reef::Random::next()) {
+  std::vector<double> weights;
+  for (const WaterSample& sample : water) addSample(sample, weights);
+  buildAlias(weights);
+}
+
+void CatchMonteCarlo::addSample(const WaterSample& sample, std::vector<double>& weights) {
+  const std::vector<SampledFish>& fish = sample.fish;
+  std::vector<size_t> shootable;
+  double sum = 0.0;
+  for (size_t f = 0; f < fish.size(); ++f) {
+    if (fish[f].kind < 0 || fish[f].kind >= static_cast<int>(kinds.size())) {
+      reef::logWarn("balance", "a sampled fish names kind %d of %zu; left out", fish[f].kind, kinds.size());
+      continue;
     }
-    if (!entry.fish.empty()) targets.push_back(std::move(entry));
+    const double weight = static_cast<double>(fish[f].box.width) + fish[f].box.height;
+    if (!fish[f].onScreen || !(weight > 0.0)) continue;
+    shootable.push_back(f);
+    sum += weight;
+  }
+  for (size_t f : shootable) {
+    Target target;
+    target.position = fish[f].position;
+    target.width = fish[f].box.width + 2.0f * kBulletHalf;
+    target.height = fish[f].box.height + 2.0f * kBulletHalf;
+    // Every net on this target opens inside its grown box, so a fish farther than the reach
+    // plus that box's half diagonal can never be a candidate. The rest keep their registry
+    // order, so each net's candidate list is exactly the one the whole water would give.
+    const double limit = GameScene::kNetReach + std::hypot(target.width / 2, target.height / 2) + 1.0;
+    target.nearBegin = static_cast<uint32_t>(nearFish.size());
+    for (const SampledFish& other : fish) {
+      if (other.kind < 0 || other.kind >= static_cast<int>(kinds.size())) continue;
+      const double dx = other.position.x - target.position.x;
+      const double dy = other.position.y - target.position.y;
+      if (dx * dx + dy * dy < limit * limit) nearFish.push_back(NearFish{other.position, other.kind});
+    }
+    target.nearEnd = static_cast<uint32_t>(nearFish.size());
+    targets.push_back(target);
+    weights.push_back((static_cast<double>(fish[f].box.width) + fish[f].box.height) / sum);
   }
 }
 
-std::vector<SampledFish> CatchMonteCarlo::neighbours(const std::vector<SampledFish>& all, const SampledFish& target) {
-  // Every net on this target opens inside its grown box, so a fish farther than the reach
-  // plus that box's half diagonal can never be a candidate. The rest keep their registry
-  // order, so the candidate list of each net is exactly the one the whole water would give.
-  const float hw = target.box.width / 2 + kBulletHalf;
-  const float hh = target.box.height / 2 + kBulletHalf;
-  const double limit = GameScene::kNetReach + std::hypot(hw, hh) + 1.0;
-  std::vector<SampledFish> near;
-  for (const SampledFish& fish : all) {
-    const double dx = fish.position.x - target.position.x;
-    const double dy = fish.position.y - target.position.y;
-    if (dx * dx + dy * dy < limit * limit) near.push_back(fish);
+void CatchMonteCarlo::buildAlias(const std::vector<double>& weights) {
+  // Walker's alias method: one draw picks a target in constant time.
+  const size_t n = weights.size();
+  if (n == 0) return;
+  double total = 0.0;
+  for (double w : weights) total += w;
+  std::vector<double> scaled(n);
+  std::vector<uint32_t> small;
+  std::vector<uint32_t> large;
+  for (size_t i = 0; i < n; ++i) {
+    scaled[i] = weights[i] * static_cast<double>(n) / total;
+    (scaled[i] < 1.0 ? small : large).push_back(static_cast<uint32_t>(i));
   }
-  return near;
+  while (!small.empty() && !large.empty()) {
+    const uint32_t s = small.back();
+    small.pop_back();
+    const uint32_t l = large.back();
+    targets[s].keep = static_cast<float>(scaled[s]);
+    targets[s].alias = l;
+    scaled[l] -= 1.0 - scaled[s];
+    if (scaled[l] < 1.0) {
+      large.pop_back();
+      small.push_back(l);
+    }
+  }
+  for (uint32_t i : small) targets[i].keep = 1.0f;  // rounding leftovers
+  for (uint32_t i : large) targets[i].keep = 1.0f;
 }
 
-reef::Vec2 CatchMonteCarlo::netPoint(const SampledFish& target) const {
-  const float w = target.box.width + 2.0f * kBulletHalf;
-  const float h = target.box.height + 2.0f * kBulletHalf;
+reef::Vec2 CatchMonteCarlo::netPoint(const Target& target) const {
+  const float w = target.width;
+  const float h = target.height;
   // Walk the grown box's rim: bottom, right, top, left.
   const uint64_t bits = placementBits();
   float along = unitFrom(static_cast<uint32_t>(bits)) * 2.0f * (w + h);
@@ -77,20 +109,16 @@ reef::Vec2 CatchMonteCarlo::netPoint(const SampledFish& target) const {
 int CatchMonteCarlo::shoot(int roomRate, int level) const {
   if (targets.empty()) return 0;
   const uint64_t bits = placementBits();
-  // Multiply-shift: the bias for a few thousand samples is below 2^-20, far under the noise.
-  const Targets& pick = targets[(static_cast<uint64_t>(static_cast<uint32_t>(bits)) * targets.size()) >> 32];
-  const std::vector<SampledFish>& fish = water[pick.sample].fish;
-  const float at = unitFrom(static_cast<uint32_t>(bits >> 32)) * pick.cumulative.back();
-  const size_t slot = std::min<size_t>(
-      std::upper_bound(pick.cumulative.begin(), pick.cumulative.end(), at) - pick.cumulative.begin(),
-      pick.fish.size() - 1);
-  const SampledFish& target = fish[pick.fish[slot]];
+  // Multiply-shift: the bias for a few thousand targets is below 2^-20, far under the noise.
+  const size_t slot = (static_cast<uint64_t>(static_cast<uint32_t>(bits)) * targets.size()) >> 32;
+  const Target& drawn = targets[slot];
+  const Target& target = unitFrom(static_cast<uint32_t>(bits >> 32)) < drawn.keep ? drawn : targets[drawn.alias];
 
-  std::vector<const SampledFish*>& candidates = scratch;
-  GameScene::netCandidates(pick.near[slot], netPoint(target), [](const SampledFish& one) { return one.position; },
-                           candidates);
+  const NearSpan near{nearFish.data() + target.nearBegin, nearFish.data() + target.nearEnd};
+  std::vector<const NearFish*>& candidates = scratch;
+  GameScene::netCandidates(near, netPoint(target), [](const NearFish& one) { return one.position; }, candidates);
   if (candidates.empty()) return 0;
-  const SampledFish* const chosen = candidates[GameScene::pickCandidate(candidates.size())];
+  const NearFish* const chosen = candidates[GameScene::pickCandidate(candidates.size())];
   const FishModel& kind = kinds[chosen->kind];
   if (!kind.isKill()) return 0;
   return GameScene::payoutOf(roomRate, kind.getKillRate(), level);

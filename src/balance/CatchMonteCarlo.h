@@ -38,12 +38,32 @@ class CatchMonteCarlo {
   std::vector<int64_t> goldCurve(int roomRate, int level, int64_t gold, double seconds, double interval) const;
 
  private:
-  struct Targets {
-    int sample = 0;
-    std::vector<int> fish;         // indexes of on-screen fish in the sample
-    std::vector<float> cumulative;  // running sum of their weights
-    std::vector<std::vector<SampledFish>> near;  // per target: the fish its nets can reach
+  // A fish as a candidate: all the catch rule needs of it.
+  struct NearFish {
+    reef::Vec2 position;
+    int kind = 0;
   };
+  // The fish one target's nets can reach, as a registry for the scene's candidate rule.
+  struct NearSpan {
+    using value_type = NearFish;
+    const NearFish* first;
+    const NearFish* last;
+    const NearFish* begin() const { return first; }
+    const NearFish* end() const { return last; }
+    size_t size() const { return static_cast<size_t>(last - first); }
+  };
+  // A fish on screen that a shot may end in, with its neighbourhood and its slot of the
+  // alias table that draws targets (each sample equally likely, within it by weight).
+  struct Target {
+    reef::Vec2 position;
+    float width = 0.0f;   // the contact box grown by half a bullet
+    float height = 0.0f;
+    uint32_t nearBegin = 0;
+    uint32_t nearEnd = 0;
+    uint32_t alias = 0;
+    float keep = 1.0f;    // chance to keep this slot rather than take its alias
+  };
+
   // Where the shot lands is this model's own guess, not a game rule, so it draws from a
   // cheap generator of its own (splitmix64, seeded from the game's); the catch itself uses
   // the game's draws.
@@ -54,13 +74,14 @@ class CatchMonteCarlo {
     return z ^ (z >> 31);
   }
   static float unitFrom(uint32_t bits) { return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f); }
-  reef::Vec2 netPoint(const SampledFish& target) const;
-  static std::vector<SampledFish> neighbours(const std::vector<SampledFish>& all, const SampledFish& target);
+  reef::Vec2 netPoint(const Target& target) const;
+  void addSample(const WaterSample& sample, std::vector<double>& weights);
+  void buildAlias(const std::vector<double>& weights);
 
   std::vector<FishModel> kinds;
-  std::vector<WaterSample> water;
-  std::vector<Targets> targets;  // one per sample with something to shoot at
+  std::vector<Target> targets;
+  std::vector<NearFish> nearFish;  // every target's neighbours, one run after another
   // Reused by every shot so the hot loop allocates nothing; one thread per instance.
-  mutable std::vector<const SampledFish*> scratch;
+  mutable std::vector<const NearFish*> scratch;
   mutable uint64_t placement;
 };
