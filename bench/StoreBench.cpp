@@ -1,0 +1,62 @@
+// Goal 5: one key-value write (set, then flush) on the real SQLite store, median and p99;
+// and one whole shot of the fishing screen (price charged and stored, the bullet launched).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "BenchWorld.h"
+#include "Samples.h"
+#include "engine/Engine.h"
+#include "engine/Store.h"
+#include "game/GameScene.h"
+
+namespace {
+
+template <typename Fn>
+double timed(Fn&& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StoreSetFlush(benchmark::State& state) {
+  Samples writes;
+  for (auto _ : state) {
+    BenchWorld world;  // a fresh store file in a scratch folder
+    reef::Store& store = reef::Store::get();
+    for (int i = 0; i < 5000; ++i) {
+      const std::string value = std::to_string(1000000 + i * 37);
+      writes.add(timed([&] {
+        store.setString("gold", value);
+        store.flush();
+      }));
+    }
+  }
+  state.counters["median_us"] = writes.median() * 1e6;
+  state.counters["p99_us"] = writes.quantile(0.99) * 1e6;
+  state.counters["max_us"] = writes.quantile(1.0) * 1e6;
+}
+BENCHMARK(BM_StoreSetFlush)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The finger is down and the fire interval has passed: checkTouchStatus charges the shot
+// (the panel's label and the scrambled gold write) and the cannon launches the bullet.
+void BM_ShotWholeCost(benchmark::State& state) {
+  Samples shots;
+  for (auto _ : state) {
+    BenchWorld world;
+    world.launch();
+    GameScene* const scene = world.enterFishing();
+    world.playFrames(2);  // the finger's press reaches the screen
+    for (int i = 0; i < 2000; ++i) {
+      shots.add(timed([&] { scene->checkTouchStatus(static_cast<float>(GameScene::kFireInterval) + 0.01f); }));
+      if (i % 50 == 49) world.playFrames(1);  // let the bullets leave
+    }
+  }
+  state.counters["median_us"] = shots.median() * 1e6;
+  state.counters["p99_us"] = shots.quantile(0.99) * 1e6;
+  state.counters["p99_frame_pct"] = 100.0 * shots.quantile(0.99) * 60.0;
+}
+BENCHMARK(BM_ShotWholeCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
