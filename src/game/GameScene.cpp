@@ -377,6 +377,21 @@ void addEffect(reef::Node* parent, const std::string& file, const reef::Vec2& at
   parent->addChild(effect, z);
 }
 
+// As many explosion layers as there are consecutively numbered files (at most 7). Counted
+// once per asset tree: a storm of catches would otherwise search the folders for each.
+int explosionLayers() {
+  static std::string countedFor;
+  static int layers = 0;
+  const reef::Files& files = reef::Files::get();
+  std::string tree = files.assetRoot();
+  for (const std::string& dir : files.searchPaths()) tree += '\n' + dir;
+  if (tree == countedFor) return layers;
+  layers = 0;
+  while (layers < 7 && files.exists(numbered("particles/efc_explode_%02d.plist", layers + 1))) ++layers;
+  countedFor = tree;
+  return layers;
+}
+
 }  // namespace
 
 bool GameScene::onContactBegin(const reef::Contact& contact) {
@@ -442,12 +457,8 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
     player()->killOneFish(kind.reslId);
   }
   if (kind.reslId >= 1012) {
-    // As many layers as there are consecutively numbered files.
-    for (int i = 1; i <= 7; ++i) {
-      const std::string file = numbered("particles/efc_explode_%02d.plist", i);
-      if (!reef::Files::get().exists(file)) break;
-      addEffect(this, file, p, kZCatchEffects);
-    }
+    const int layers = explosionLayers();
+    for (int i = 1; i <= layers; ++i) addEffect(this, numbered("particles/efc_explode_%02d.plist", i), p, kZCatchEffects);
   }
 
   char amount[32];
