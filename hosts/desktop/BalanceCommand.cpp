@@ -319,7 +319,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
       const RoomModel& room = rooms.front();
       const int level = cannons.back().getId();
       char title[160];
-      std::snprintf(title, sizeof title, "Gold won or lost in an hour: room %d, level %d, a shot each %.1f s",
+      std::snprintf(title, sizeof title, "Gold won or lost in an hour (room %d, level %d, a shot each %.1f s)",
                     room.roomId, level, GameScene::kFireInterval);
       curveTitle = title;
       BalanceBot bot;

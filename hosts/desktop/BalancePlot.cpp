@@ -43,7 +43,13 @@ void frame(cairo_t* c, const Box& b, const std::string& title) {
   cairo_set_line_width(c, 1.0);
   cairo_rectangle(c, b.x, b.y, b.w, b.h);
   cairo_stroke(c);
-  text(c, b.x, b.y - 12, title, 15.0);
+  // Shrink a long title to the panel's width rather than run off the picture.
+  double size = 15.0;
+  cairo_text_extents_t extents;
+  cairo_set_font_size(c, size);
+  cairo_text_extents(c, title.c_str(), &extents);
+  if (extents.x_advance > b.w) size *= b.w / extents.x_advance;
+  text(c, b.x, b.y - 12, title, size);
 }
 
 void returnPanel(cairo_t* c, const Box& b, const std::vector<BalanceRow>& rows, const std::vector<BalanceRow>& pooled) {
@@ -210,10 +216,10 @@ bool BalancePlot::write(const std::string& file, const std::vector<BalanceRow>& 
   cairo_paint(c);
   cairo_select_font_face(c, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   const Box left{60, 50, 780, 440};
-  const Box right{920, 50, 450, 440};  // the title runs to the right edge
+  const Box right{920, 50, 450, 440};
   frame(c, left, "Return to the player (gold paid / gold spent) per room and cannon level");
   returnPanel(c, left, rows, pooled);
-  frame(c, right, curveTitle);  // fits at 15 px for the usual "room N, level N"
+  frame(c, right, curveTitle);
   goldPanel(c, right, curves);
   cairo_surface_flush(surface.get());
   const cairo_status_t written = cairo_surface_write_to_png(surface.get(), file.c_str());
