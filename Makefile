@@ -21,6 +21,10 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Benchmarks print their figures and ratios; they never run in `make test`.
+bench: build
+	@$(BUILD)/bench/fish_bench
+
 test-sanitize:
 	@$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Sanitize
 

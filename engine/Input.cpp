@@ -119,6 +119,22 @@ Node* Input::nodeOf(const TouchListener* listener) const {
   return nullptr;
 }
 
+// One ordered pass that moves the dead entries out: every control on the water has a
+// listener, and a busy frame removes them by the hundred.
+template <typename Entry>
+static void splitDead(std::vector<Entry>& entries, std::vector<Entry>& dead) {
+  auto out = entries.begin();
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (!it->alive) {
+      dead.push_back(std::move(*it));
+      continue;
+    }
+    if (out != it) *out = std::move(*it);
+    ++out;
+  }
+  entries.erase(out, entries.end());
+}
+
 void Input::compact() {
   // Claims of removed listeners go too, so a later move never reaches them.
   for (auto& [id, claimants] : claims_) {
@@ -129,15 +145,9 @@ void Input::compact() {
   // Take the dead entries out before letting them go: a listener's captures may own nodes
   // whose destructors call back in here.
   std::vector<TouchEntry> deadTouch;
-  const auto touchEnd = std::stable_partition(touchListeners_.begin(), touchListeners_.end(),
-                                              [](const TouchEntry& e) { return e.alive; });
-  std::move(touchEnd, touchListeners_.end(), std::back_inserter(deadTouch));
-  touchListeners_.erase(touchEnd, touchListeners_.end());
+  splitDead(touchListeners_, deadTouch);
   std::vector<KeyEntry> deadKey;
-  const auto keyEnd =
-      std::stable_partition(keyListeners_.begin(), keyListeners_.end(), [](const KeyEntry& e) { return e.alive; });
-  std::move(keyEnd, keyListeners_.end(), std::back_inserter(deadKey));
-  keyListeners_.erase(keyEnd, keyListeners_.end());
+  splitDead(keyListeners_, deadKey);
 }
 
 // --- queue --------------------------------------------------------------------
