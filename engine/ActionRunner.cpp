@@ -12,27 +12,28 @@ ActionRunner& ActionRunner::get() {
 void ActionRunner::add(Node* target, Action* action) {
   if (target == nullptr || action == nullptr) return;
   entries_.push_back({Handle<Node>(target), Handle<Action>(action), true});
+  ++liveCount_[target];
+}
+
+void ActionRunner::stop(Entry& e) {
+  e.alive = false;
+  const auto count = liveCount_.find(e.target.get());
+  if (count != liveCount_.end() && --count->second <= 0) liveCount_.erase(count);
+  e.action->stop();
 }
 
 void ActionRunner::removeAll(Node* target) {
-  // Every node cleaned up comes here, most with no action: compact only when one stopped.
-  bool any = false;
+  // Every node cleaned up comes here, most with no action: the count answers at once.
+  if (liveCount_.find(target) == liveCount_.end()) return;
   for (Entry& e : entries_) {
-    if (e.alive && e.target.get() == target) {
-      e.alive = false;
-      e.action->stop();
-      any = true;
-    }
+    if (e.alive && e.target.get() == target) stop(e);
   }
-  if (any && !ticking_) compact();
+  if (!ticking_) compact();
 }
 
 void ActionRunner::remove(Action* action) {
   for (Entry& e : entries_) {
-    if (e.alive && e.action.get() == action) {
-      e.alive = false;
-      e.action->stop();
-    }
+    if (e.alive && e.action.get() == action) stop(e);
   }
   if (!ticking_) compact();
 }
@@ -40,8 +41,7 @@ void ActionRunner::remove(Action* action) {
 void ActionRunner::removeByTag(Node* target, int tag) {
   for (Entry& e : entries_) {
     if (e.alive && e.target.get() == target && e.action->getTag() == tag) {
-      e.alive = false;
-      e.action->stop();
+      stop(e);
       break;
     }
   }
@@ -73,10 +73,7 @@ void ActionRunner::tick(float dt) {
     // Hold the action: its step may stop it (and every other action of the target).
     const Handle<Action> action = entries_[i].action;
     action->step(dt);
-    if (entries_[i].alive && action->isDone()) {
-      entries_[i].alive = false;
-      action->stop();
-    }
+    if (entries_[i].alive && action->isDone()) stop(entries_[i]);
   }
   ticking_ = false;
   compact();
@@ -94,6 +91,7 @@ void ActionRunner::compact() {
 void ActionRunner::reset() {
   std::vector<Entry> all;
   all.swap(entries_);
+  liveCount_.clear();
 }
 
 }  // namespace reef

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Action.h"
@@ -30,8 +31,11 @@ class ActionRunner {
     bool alive;
   };
   void compact();
+  void stop(Entry& e);
 
   std::vector<Entry> entries_;
+  // Live actions per target: every node cleaned up asks, and most have none.
+  std::unordered_map<const Node*, int> liveCount_;
   bool ticking_ = false;
 };
 

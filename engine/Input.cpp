@@ -59,6 +59,12 @@ void Input::addTouchListener(TouchListener* listener, Node* node) {
     return;
   }
   touchListeners_.push_back({Handle<TouchListener>(listener), node, true});
+  ++perNode_[node];
+}
+
+void Input::forget(const Node* node) {
+  const auto count = perNode_.find(node);
+  if (count != perNode_.end() && --count->second <= 0) perNode_.erase(count);
 }
 
 void Input::addKeyListener(KeyListener* listener, Node* node) {
@@ -73,18 +79,21 @@ void Input::addKeyListener(KeyListener* listener, Node* node) {
     return;
   }
   keyListeners_.push_back({Handle<KeyListener>(listener), node, true});
+  ++perNode_[node];
 }
 
 void Input::removeListener(Object* listener) {
   if (listener == nullptr) return;
   for (TouchEntry& e : touchListeners_) {
     if (e.alive && e.listener.get() == listener) {
+      forget(e.node);
       e.alive = false;
       e.node = nullptr;
     }
   }
   for (KeyEntry& e : keyListeners_) {
     if (e.alive && e.listener.get() == listener) {
+      forget(e.node);
       e.alive = false;
       e.node = nullptr;
     }
@@ -93,7 +102,8 @@ void Input::removeListener(Object* listener) {
 }
 
 void Input::removeListenersFor(Node* node) {
-  if (node == nullptr) return;
+  if (node == nullptr || perNode_.find(node) == perNode_.end()) return;
+  perNode_.erase(node);
   bool any = false;
   for (TouchEntry& e : touchListeners_) {
     if (e.node == node) {
@@ -291,6 +301,7 @@ void Input::reset() {
   keys.swap(keyListeners_);
   std::map<int, std::vector<Handle<TouchListener>>> claims;
   claims.swap(claims_);
+  perNode_.clear();
   touches_.clear();
   pending_.clear();
 }

@@ -6,6 +6,7 @@
 // never see that touch. Only listeners of running, unpaused nodes hear anything.
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -99,6 +100,9 @@ class Input {
   void compact();
 
   std::vector<TouchEntry> touchListeners_;
+  // Live registrations per node: every node that goes asks, and most have none.
+  std::unordered_map<const Node*, int> perNode_;
+  void forget(const Node* node);
   std::vector<KeyEntry> keyListeners_;
   std::map<int, Touch> touches_;
   std::map<int, std::vector<Handle<TouchListener>>> claims_;

@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
   const int every = argc > 2 ? std::atoi(argv[2]) : 0;  // census every N frames; 0 only at the end
-  if (frames <= 0) {
+  const int fish = argc > 3 ? std::atoi(argv[3]) : 300;
+  const int bullets = argc > 4 ? std::atoi(argv[4]) : 200;
+  if (frames <= 0 || fish < 0 || bullets < 0) {
     std::fprintf(stderr, "usage: fish_scenario [frames > 0] [census interval]\n");
     return 2;
   }
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the fishing screen could not be built\n");
     return 1;
   }
-  const StormSize size{300, 200};
+  const StormSize size{fish, bullets};
   double slowest = 0.0, total = 0.0;
   CALLGRIND_TOGGLE_COLLECT;
   for (int i = 1; i <= frames; ++i) {
