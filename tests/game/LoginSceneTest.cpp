@@ -208,6 +208,8 @@ TEST(LoginSceneSheets, TwentyEightSheetsLoadFishFirstThenNetsCoinsAndCannon) {
   reef::Files::get().setSearchPaths({});
   LoginScene::loadSpriteSheets();
   reef::Files::get().setAssetRoot("");
+  // No engine frame runs here: hand the new frames to the cache alone, as a frame's end would.
+  reef::FramePool::drain();
 
   for (int k = 0; k < 28; ++k) {
     SCOPED_TRACE(sheets[static_cast<std::size_t>(k)]);
