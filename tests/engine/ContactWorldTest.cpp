@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -283,6 +284,193 @@ TEST_F(ContactWorldTest, LeavingTheSceneTakesTheBodyOutOfTheWorld) {
   steps(1);
   ASSERT_EQ(begins.size(), 1u);
   EXPECT_TRUE(begins[0].nodeA() == a || begins[0].nodeB() == a);
+}
+
+TEST_F(ContactWorldTest, BodiesSharingAGroupNeverMeetWhileOthersStillDo) {
+  // Three boxes on one spot: two of group `a`, one of group `b`. Only pairs across
+  // groups (or with group 0, which is no group) may begin.
+  struct Case {
+    const char* name;
+    uint32_t a, b;
+    std::size_t begins;
+  };
+  const Case cases[] = {
+      {"two fish and a bullet", 1, 2, 2},
+      {"no groups at all", 0, 0, 3},
+      {"two fish and an ungrouped box", 1, 0, 2},
+      {"all three in one group", 2, 2, 0},
+  };
+  listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    begins.clear();
+    Node* const a1 = addBox({100, 100}, {40, 40});
+    Node* const a2 = addBox({105, 100}, {40, 40});
+    Node* const b = addBox({100, 105}, {40, 40});
+    a1->getBody()->setGroup(c.a);
+    a2->getBody()->setGroup(c.a);
+    b->getBody()->setGroup(c.b);
+    steps(3);
+    EXPECT_EQ(begins.size(), c.begins);
+    for (const Contact& contact : begins) {
+      if (c.a == 0) continue;
+      const bool sameGroup = (contact.nodeA() == a1 && contact.nodeB() == a2) ||
+                             (contact.nodeA() == a2 && contact.nodeB() == a1);
+      EXPECT_FALSE(sameGroup) << "a pair of one group was reported";
+    }
+    for (Node* n : {a1, a2, b}) n->removeFromParent();
+  }
+}
+
+TEST_F(ContactWorldTest, JoiningAGroupLaterStopsThePairFromMeetingAgain) {
+  listen();
+  Node* const a = addBox({100, 100}, {40, 40});
+  Node* const b = addBox({110, 100}, {40, 40});
+  steps(2);
+  ASSERT_EQ(begins.size(), 1u);
+  b->setPosition(400, 100);
+  steps(2);
+  a->getBody()->setGroup(5);
+  b->getBody()->setGroup(5);
+  b->setPosition(110, 100);
+  steps(3);
+  EXPECT_EQ(begins.size(), 1u);
+}
+
+TEST_F(ContactWorldTest, BodiesThatMeetNothingStayOutUntilTheirMasksChange) {
+  // A net's body: it marks a place and must never reach a handler, on top of anything.
+  struct Case {
+    const char* name;
+    BodySetup inert;
+  };
+  const Case cases[] = {
+      {"no collision, no contact test", {1, 0, 0}},
+      {"no collision, though it tests", {1, 0, 1}},
+      {"no category", {0, 1, 1}},
+  };
+  listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    begins.clear();
+    Node* const box = addBox({100, 100}, {40, 40});
+    Node* const inert = addBox({105, 100}, {80, 80}, c.inert);
+    EXPECT_EQ(world->bodyCount(), 2u);
+    steps(5);
+    EXPECT_TRUE(begins.empty());
+    // Given masks that meet, the same body joins in and is reported.
+    inert->getBody()->setCategoryBitmask(1);
+    inert->getBody()->setCollisionBitmask(1);
+    steps(2);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_TRUE(begins[0].nodeA() == inert || begins[0].nodeB() == inert);
+    box->removeFromParent();
+    inert->removeFromParent();
+  }
+}
+
+TEST_F(ContactWorldTest, AReusedShapeReportsAFreshContactAndNeverTheOldBody) {
+  // The removed body's shape is handed to the next body that joins once the world has had
+  // time to forget its pairs; whether it went between steps or inside a handler.
+  for (const bool insideHandler : {false, true}) {
+    SCOPED_TRACE(insideHandler ? "removed inside the handler" : "removed between steps");
+    begins.clear();
+    Node* const fish = addBox({100, 100}, {40, 40});
+    Handle<Node> old(addBox({110, 100}, {40, 40}));
+    Node* const oldNode = old.get();
+    world->addContactListener(this, [&](const Contact& c) {
+      begins.push_back(c);
+      if (insideHandler && (c.nodeA() == oldNode || c.nodeB() == oldNode)) oldNode->removeFromParent();
+      return true;
+    });
+    steps(1);
+    ASSERT_EQ(begins.size(), 1u);
+    if (!insideHandler) old->removeFromParent();
+    EXPECT_EQ(world->bodyCount(), 1u);
+    // Newcomers on the same spot: the first arrives while the old pairs are still cached
+    // (its shape must be a new one), the last once the parked shape may be reused.
+    std::vector<Node*> fresh;
+    for (int i = 0; i < 3; ++i) {
+      if (i == 2) steps(10);
+      fresh.push_back(addBox({105.0f + i, 100}, {40, 40}));
+      fresh.back()->getBody()->setGroup(2);
+      steps(1);
+      ASSERT_EQ(begins.size(), 2u + i);
+      const Contact& c = begins.back();
+      EXPECT_TRUE((c.nodeA() == fish && c.nodeB() == fresh.back()) ||
+                  (c.nodeA() == fresh.back() && c.nodeB() == fish));
+    }
+    for (const Contact& c : begins) {
+      if (&c == &begins.front()) continue;
+      EXPECT_NE(c.nodeA(), oldNode);
+      EXPECT_NE(c.nodeB(), oldNode);
+    }
+    // The old node back on the water, but outside the scene, meets nothing.
+    old->setPosition(100, 100);
+    steps(3);
+    EXPECT_EQ(begins.size(), 4u);
+    scene->removeAllChildren();
+  }
+}
+
+TEST_F(ContactWorldTest, ShapesParkedInAPileNeverMeetEachOtherOrTheNext) {
+  // A storm's worth of shots on one fish, all gone in one frame, then new ones on it.
+  listen();
+  Node* const fish = addBox({100, 100}, {60, 60});
+  std::vector<Node*> shots;
+  for (int i = 0; i < 40; ++i) shots.push_back(addBox({100.0f + i % 5, 100.0f + i / 5}, {10, 10}));
+  for (Node* s : shots) s->getBody()->setGroup(2);
+  steps(1);
+  ASSERT_EQ(begins.size(), 40u);
+  for (Node* s : shots) s->removeFromParent();
+  steps(10);
+  begins.clear();
+  std::vector<Node*> next;
+  for (int i = 0; i < 40; ++i) next.push_back(addBox({100.0f, 100.0f + i % 7}, {10, 10}));
+  for (Node* s : next) s->getBody()->setGroup(2);
+  steps(2);
+  ASSERT_EQ(begins.size(), 40u);
+  for (const Contact& c : begins) {
+    EXPECT_TRUE(c.nodeA() == fish || c.nodeB() == fish);
+    const Node* const other = c.nodeA() == fish ? c.nodeB() : c.nodeA();
+    EXPECT_NE(std::find(next.begin(), next.end(), other), next.end());
+  }
+}
+
+TEST_F(ContactWorldTest, RemovingManyBodiesInsideTheHandlerIsSafe) {
+  // A catch that clears the water: the first contact removes every box, including the
+  // ones whose pairs Chipmunk has not reported yet in this step.
+  for (const bool keepAlive : {false, true}) {
+    SCOPED_TRACE(keepAlive ? "removed nodes kept alive" : "removed nodes freed");
+    begins.clear();
+    std::vector<Node*> boxes;
+    std::vector<Handle<Node>> kept;
+    for (int i = 0; i < 60; ++i) boxes.push_back(addBox({100.0f + i % 8, 100.0f + i / 8}, {30, 30}));
+    Node* const survivor = addBox({500, 500}, {30, 30});
+    world->addContactListener(this, [&](const Contact& c) {
+      begins.push_back(c);
+      EXPECT_NE(c.nodeA(), nullptr);
+      EXPECT_NE(c.nodeB(), nullptr);
+      for (Node* n : boxes) {
+        if (keepAlive) kept.emplace_back(n);
+        n->removeFromParent();
+      }
+      boxes.clear();
+      return true;
+    });
+    FramePool::drain();
+    steps(3);
+    EXPECT_EQ(begins.size(), 1u);
+    EXPECT_EQ(world->bodyCount(), 1u);
+    // The world still works: the survivor meets a newcomer once their pair is new.
+    steps(10);
+    Node* const newcomer = addBox({505, 500}, {30, 30});
+    steps(1);
+    ASSERT_EQ(begins.size(), 2u);
+    EXPECT_TRUE((begins[1].nodeA() == survivor && begins[1].nodeB() == newcomer) ||
+                (begins[1].nodeA() == newcomer && begins[1].nodeB() == survivor));
+    scene->removeAllChildren();
+    kept.clear();
+  }
 }
 
 // Everything the world does must leave standard output alone: it carries the state dump.
