@@ -76,7 +76,6 @@ struct WorldEntry {
   uint32_t category = 0;
   uint32_t collision = 0;
   uint32_t group = 0;
-  bool dynamic = true;
 };
 
 // Chipmunk drops a pair in its broadphase when the two shapes share a non-zero group.
@@ -150,14 +149,6 @@ void ContactWorld::Impl::sync(WorldEntry& e) {
     logWarn(kTag, "node '%s' has a non-finite transform; its body stays put", node->getName().c_str());
     return;
   }
-  if (body.isDynamic() != e.dynamic) {
-    e.dynamic = body.isDynamic();
-    cpBodySetType(e.cbody.get(), e.dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_KINEMATIC);
-    if (e.dynamic) {
-      cpBodySetMass(e.cbody.get(), 1.0);
-      cpBodySetMoment(e.cbody.get(), INFINITY);
-    }
-  }
   if (body.getCategoryBitmask() != e.category || body.getCollisionBitmask() != e.collision ||
       body.getGroup() != e.group) {
     e.category = body.getCategoryBitmask();
@@ -166,12 +157,15 @@ void ContactWorld::Impl::sync(WorldEntry& e) {
     cpShapeSetFilter(e.shape.get(), filterOf(e));
   }
   if (std::fabs(sx - e.scaleX) > 1e-6f || std::fabs(sy - e.scaleY) > 1e-6f) setBox(e, sx, sy);
+  // Each of these setters wakes the body and checks it; most bodies move every frame, but
+  // a fish or bullet standing still, and velocities that nothing changes, need no call.
   cpBody* const cb = e.cbody.get();
-  cpBodySetPosition(cb, cpv(centre.x, centre.y));
-  cpBodySetAngle(cb, angle);
+  const cpVect at = cpv(centre.x, centre.y);
+  if (!cpveql(cpBodyGetPosition(cb), at)) cpBodySetPosition(cb, at);
+  if (cpBodyGetAngle(cb) != static_cast<cpFloat>(angle)) cpBodySetAngle(cb, angle);
   // Nothing pushes a body: it is wherever its node is.
-  cpBodySetVelocity(cb, cpvzero);
-  cpBodySetAngularVelocity(cb, 0.0);
+  if (!cpveql(cpBodyGetVelocity(cb), cpvzero)) cpBodySetVelocity(cb, cpvzero);
+  if (cpBodyGetAngularVelocity(cb) != 0.0) cpBodySetAngularVelocity(cb, 0.0);
 }
 
 void ContactWorld::Impl::attach(WorldEntry& e) {
@@ -207,7 +201,6 @@ void ContactWorld::Impl::retire(WorldEntry& gone) {
   shell->parkedAt = steps;
   shell->scaleX = gone.scaleX;
   shell->scaleY = gone.scaleY;
-  shell->dynamic = gone.dynamic;
   cpShapeSetUserData(shell->shape.get(), shell.get());
   gone.inSpace = false;
   parked.push_back(std::move(shell));
@@ -335,8 +328,9 @@ void ContactWorld::addBody(Body* body) {
   std::unique_ptr<WorldEntry> entry = impl_->stepping || inert ? nullptr : impl_->reusable();
   if (entry == nullptr) {
     entry = std::make_unique<WorldEntry>();
-    entry->dynamic = body->isDynamic();
-    entry->cbody.reset(entry->dynamic ? cpBodyNew(1.0, INFINITY) : cpBodyNewKinematic());
+    // Kinematic whatever the body asks: every shape is a sensor and follows its node, so
+    // a dynamic body would only add Chipmunk's integration of every body to each step.
+    entry->cbody.reset(cpBodyNewKinematic());
     entry->shape.reset(cpBoxShapeNew(entry->cbody.get(), 1.0, 1.0, 0.0));
     cpShapeSetSensor(entry->shape.get(), cpTrue);
     cpShapeSetFilter(entry->shape.get(), CP_SHAPE_FILTER_NONE);
@@ -385,9 +379,14 @@ void ContactWorld::step(float dt) {
   Impl& w = *impl_;
   if (w.stepping) return;  // a handler stepping its own world would re-enter Chipmunk
   for (auto& e : w.entries) {
+    // A body kept out for meeting nothing (a storm's hundreds of nets) is not synced until
+    // its masks let it meet something; then it comes in where its node is.
+    if (!e->inSpace) {
+      const Body& b = *e->body;
+      if (!e->removed && b.getCategoryBitmask() != 0 && b.getCollisionBitmask() != 0) w.attach(*e);
+      continue;
+    }
     w.sync(*e);
-    // A body kept out for meeting nothing comes in once its masks let it meet something.
-    if (!e->inSpace && !e->removed && !meetsNothing(*e)) w.attach(*e);
   }
   // Chipmunk skips a zero step entirely, and contacts must still be found.
   const float safeDt = (finite(dt) && dt > 0.0f) ? dt : 1.0f / 60.0f;

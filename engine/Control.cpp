@@ -70,12 +70,22 @@ bool Control::canClaim(const Vec2& world) const {
 
 bool Control::onTouchBegan(Touch& touch) { return canClaim(touch.getLocation()); }
 
+// Once registered, a listener stays until the control leaves the scene, even if touch goes
+// off meanwhile: a press it claimed still hears its moves and end.
+void Control::listen() {
+  if (!listener_ || listening_ || !touchEnabled_ || !isRunning()) return;
+  Input::get().addTouchListener(listener_.get(), this);
+  listening_ = true;
+}
+
+void Control::setTouchEnabled(bool enabled) {
+  touchEnabled_ = enabled;
+  listen();
+}
+
 void Control::onEnter() {
   Node::onEnter();
-  if (listener_ && !listening_) {
-    Input::get().addTouchListener(listener_.get(), this);
-    listening_ = true;
-  }
+  listen();
 }
 
 void Control::onExit() {

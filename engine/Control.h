@@ -21,8 +21,9 @@ class Control : public Node {
 
   virtual void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
-  // Off by default; buttons, check boxes and lists turn it on.
-  void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+  // Off by default; buttons, check boxes and lists turn it on. Only a control that has had
+  // touch on registers a listener: a screen holds hundreds of controls that never take one.
+  void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
   // Whether touches are handed on to an intercepting ancestor too (on by default).
   void setPropagateTouches(bool on) { propagate_ = on; }
@@ -60,6 +61,7 @@ class Control : public Node {
  private:
   void dispatch(TouchPhase phase, Touch& touch);
   Control* interceptor() const;
+  void listen();
 
   Handle<TouchListener> listener_;
   bool listening_ = false;

@@ -14,25 +14,38 @@ void Timers::add(Node* target, const std::string& key, Node::TimerFn fn, float i
   remove(target, key);
   timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0, 0,
                      true});
+  ++live_[target];
+}
+
+void Timers::forget(const Node* target) {
+  const auto count = live_.find(target);
+  if (count != live_.end() && --count->second <= 0) live_.erase(count);
 }
 
 void Timers::remove(Node* target, const std::string& key) {
+  if (!hasAny(target)) return;
+  bool any = false;
   for (Timer& t : timers_) {
     if (t.alive && t.target == target && t.key == key) {
       t.alive = false;
       t.fn = nullptr;  // what the callback captured may die with the timer
+      forget(target);
+      any = true;
     }
   }
-  if (!ticking_) compact();
+  if (any && !ticking_) compact();
 }
 
 bool Timers::has(const Node* target, const std::string& key) const {
+  if (!hasAny(target)) return false;
   return std::any_of(timers_.begin(), timers_.end(),
                      [&](const Timer& t) { return t.alive && t.target == target && t.key == key; });
 }
 
 void Timers::removeAll(Node* target) {
-  // Every node cleaned up comes here, most with no timer: compact only when one went.
+  // Every node cleaned up comes here, most with no timer or update.
+  if (!hasAny(target)) return;
+  live_.erase(target);
   bool any = false;
   for (Timer& t : timers_) {
     if (t.target == target) {
@@ -53,20 +66,27 @@ void Timers::removeAll(Node* target) {
 }
 
 void Timers::addUpdate(Node* target) {
-  for (const Update& u : updates_) {
-    if (u.alive && u.target == target) return;
+  if (hasAny(target)) {
+    for (const Update& u : updates_) {
+      if (u.alive && u.target == target) return;
+    }
   }
   updates_.push_back({target, true});
+  ++live_[target];
 }
 
 void Timers::removeUpdate(Node* target) {
+  if (!hasAny(target)) return;
+  bool any = false;
   for (Update& u : updates_) {
-    if (u.target == target) {
+    if (u.alive && u.target == target) {
       u.alive = false;
       u.target = nullptr;
+      forget(target);
+      any = true;
     }
   }
-  if (!ticking_) compact();
+  if (any && !ticking_) compact();
 }
 
 void Timers::tick(float dt) {
@@ -93,6 +113,7 @@ void Timers::tick(float dt) {
     if (last) {
       t.alive = false;
       t.fn = nullptr;
+      forget(t.target);
     }
     fn(passed);
   }
@@ -115,6 +136,7 @@ std::size_t Timers::timerCount() const {
 void Timers::reset() {
   timers_.clear();
   updates_.clear();
+  live_.clear();
 }
 
 }  // namespace reef

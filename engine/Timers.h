@@ -4,6 +4,7 @@
 // timers when it is destroyed.
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Node.h"
@@ -43,9 +44,13 @@ class Timers {
     bool alive;
   };
   void compact();
+  void forget(const Node* target);
+  bool hasAny(const Node* target) const { return live_.find(target) != live_.end(); }
 
   std::vector<Timer> timers_;
   std::vector<Update> updates_;
+  // Live timers and updates per node: every node cleaned up asks, and most have none.
+  std::unordered_map<const Node*, int> live_;
   bool ticking_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,79 @@ TEST_F(TimersTest, ADestroyedNodeTakesItsTimersWithIt) {
   run(3);
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(Timers::get().timerCount(), 0u);
+}
+
+TEST_F(TimersTest, UnschedulingAllStopsWhateverTheNodeStillHas) {
+  // The scheduler keeps a count of each node's timers and updates so that nodes with none
+  // cost nothing to clean up; every path that adds or drops one must keep it right.
+  class Counter : public Node {
+   public:
+    int updates = 0;
+    void update(float) override { ++updates; }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Counter&)> history;
+  };
+  int fired = 0;
+  auto tick = [&fired](float) { ++fired; };
+  const Case cases[] = {
+      {"only an update", [](Counter& n) { n.scheduleUpdate(); }},
+      {"an update scheduled again after its removal",
+       [](Counter& n) {
+         n.scheduleUpdate();
+         n.scheduleUpdate();
+         n.unscheduleUpdate();
+         n.scheduleUpdate();
+       }},
+      {"a timer left after the update went",
+       [&](Counter& n) {
+         n.schedule("t", tick, 0.0f);
+         n.scheduleUpdate();
+         n.unscheduleUpdate();
+         n.unscheduleUpdate();
+       }},
+      {"a timer left after another went",
+       [&, this](Counter& n) {
+         n.schedule("a", tick, 0.0f);
+         n.schedule("b", tick, 0.0f);
+         n.unschedule("a");
+         n.unschedule("a");
+         n.unschedule("never there");
+       }},
+      {"a key scheduled twice", [&, this](Counter& n) {
+         n.schedule("k", tick, 0.0f);
+         n.schedule("k", tick, 0.0f);
+       }},
+      {"a repeating timer after a one-shot fired",
+       [&, this](Counter& n) {
+         n.scheduleOnce("once", tick, 0.0f);
+         run(2);
+         n.schedule("r", tick, 0.0f);
+       }},
+      {"a timer that dropped itself, then a new one",
+       [&, this](Counter& n) {
+         n.schedule("self", [&n](float) { n.unschedule("self"); }, 0.0f);
+         run(1);
+         n.schedule("t", tick, 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle<Counter> n(spawn<Counter>());
+    n->enterWithoutParent();
+    c.history(*n);
+    run(1);
+    EXPECT_GT(fired + n->updates, 0) << "the history leaves something running";
+    fired = 0;
+    n->updates = 0;
+    n->unscheduleAllTimers();
+    run(3);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(n->updates, 0);
+    EXPECT_EQ(Timers::get().timerCount(), 0u);
+    n->exitWithoutParent();
+  }
 }
 
 }  // namespace
