@@ -43,14 +43,24 @@ class Timers {
     Node* target;
     bool alive;
   };
+  // Where a node's live timers and updates sit in the lists, so finding them never walks
+  // everything: every node cleaned up asks, a storm frame cleans up hundreds, and most
+  // have none. Places hold until the lists are compacted, which rebuilds them.
+  struct Slots {
+    std::vector<std::size_t> timers;
+    std::vector<std::size_t> updates;
+  };
   void compact();
-  void forget(const Node* target);
-  bool hasAny(const Node* target) const { return live_.find(target) != live_.end(); }
+  void compactIfWorthIt();
+  void reindex();
+  Slots* slotsOf(const Node* target);
+  const Slots* slotsOf(const Node* target) const;
+  void dropIfEmpty(const Node* target, const Slots& slots);
 
   std::vector<Timer> timers_;
   std::vector<Update> updates_;
-  // Live timers and updates per node: every node cleaned up asks, and most have none.
-  std::unordered_map<const Node*, int> live_;
+  std::unordered_map<const Node*, Slots> slots_;
+  std::size_t dead_ = 0;  // entries waiting for the next compaction
   bool ticking_ = false;
 };
 

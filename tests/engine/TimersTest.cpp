@@ -220,6 +220,13 @@ TEST_F(TimersTest, UnschedulingAllStopsWhateverTheNodeStillHas) {
          run(2);
          n.schedule("r", tick, 0.0f);
        }},
+      {"an update and a timer held while a one-shot fired and the lists were compacted",
+       [&, this](Counter& n) {
+         n.scheduleUpdate();
+         n.schedule("r", tick, 0.0f);
+         n.scheduleOnce("once", tick, 0.0f);
+         run(2);
+       }},
       {"a timer that dropped itself, then a new one",
        [&, this](Counter& n) {
          n.schedule("self", [&n](float) { n.unschedule("self"); }, 0.0f);
