@@ -31,11 +31,16 @@ class ActionRunner {
     bool alive;
   };
   void compact();
-  void stop(Entry& e);
+  void compactIfWorthIt();
+  void reindex();
+  // Stops entry i; between ticks its handles go to `released`, let go by the caller.
+  void stop(std::size_t i, std::vector<Entry>* released);
 
   std::vector<Entry> entries_;
-  // Live actions per target: every node cleaned up asks, and most have none.
-  std::unordered_map<const Node*, int> liveCount_;
+  // Where each target's live actions sit in the list: every node cleaned up asks, and most
+  // have none. Places hold until the list is compacted, which rebuilds them.
+  std::unordered_map<const Node*, std::vector<std::size_t>> slots_;
+  std::size_t dead_ = 0;
   bool ticking_ = false;
 };
 
