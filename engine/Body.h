@@ -27,7 +27,8 @@ class Body : public Object {
   void setCollisionBitmask(uint32_t m) { collision_ = m; }
   void setContactTestBitmask(uint32_t m) { contactTest_ = m; }
   // Bodies sharing a non-zero group never meet, whatever their masks: for pairs whose
-  // answer is always no, so the world never spends a narrow phase or a cached pair on them.
+  // answer is always no. Each group is searched only against the others, so a crowd of
+  // one group costs nothing among itself.
   void setGroup(uint32_t g) { group_ = g; }
   uint32_t getGroup() const { return group_; }
   uint32_t getCategoryBitmask() const { return category_; }

@@ -2,12 +2,9 @@
 
 #include <chipmunk/chipmunk.h>
 #include <chipmunk/chipmunk_unsafe.h>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <deque>
 #include <limits>
 
 #include "engine/Body.h"
@@ -19,58 +16,51 @@ namespace reef {
 Node* Contact::nodeA() const { return bodyA ? bodyA->getNode() : nullptr; }
 Node* Contact::nodeB() const { return bodyB ? bodyB->getNode() : nullptr; }
 
+// How it works. Every body is a Chipmunk box shape posed from its node each step. Bodies of
+// one group never meet, so each group keeps its own Chipmunk bounding-box tree, and a step
+// asks each group's members against the other groups' trees only: a storm's fish never
+// look at one another, whatever their number. Chipmunk's shape test decides touching; a
+// pair that touches now and did not on the last step is a new contact.
+//
+// Chipmunk's space is not used: it pairs every overlapping box of the space before any
+// filter, caches each pair, and walks that cache for every shape removed.
+
 namespace {
 
 constexpr const char* kTag = "contact";
 // A box thinner than this is taken as this thin: Chipmunk divides by a polygon's area.
 constexpr float kMinBoxSide = 0.01f;
-// Taking a shape out of a Chipmunk space walks every cached pair of the space, so a storm's
-// worth of removals each frame costs removals x pairs. Shapes that leave are parked instead:
-// kept in the space but filtered out of every pair, and handed to the next body that joins
-// once Chipmunk has forgotten their old pairs. Beyond this many parked shapes, they go.
-constexpr std::size_t kMaxParked = 2048;
 
-struct SpaceFree {
-  void operator()(cpSpace* s) const { cpSpaceFree(s); }
-};
-struct BodyFree {
-  void operator()(cpBody* b) const { cpBodyFree(b); }
-};
 struct ShapeFree {
   void operator()(cpShape* s) const { cpShapeFree(s); }
 };
-
-// Debian's Chipmunk prints a banner on stdout for every new space; stdout carries the
-// state dumps, so the banner goes to /dev/null.
-cpSpace* newQuietSpace() {
-  std::fflush(stdout);
-  const int saved = dup(STDOUT_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool silenced = saved >= 0 && null >= 0 && dup2(null, STDOUT_FILENO) >= 0;
-  if (null >= 0) close(null);
-  cpSpace* const space = cpSpaceNew();
-  std::fflush(stdout);
-  if (saved >= 0) {
-    if (silenced) dup2(saved, STDOUT_FILENO);
-    close(saved);
-  }
-  return space;
-}
+struct IndexFree {
+  void operator()(cpSpatialIndex* i) const { cpSpatialIndexFree(i); }
+};
 
 bool finite(float v) { return std::isfinite(v); }
 
+// The tree asks for the box it files a shape under.
+cpBB shapeBox(void* shape) { return cpShapeGetBB(static_cast<cpShape*>(shape)); }
+
 }  // namespace
 
-// One body in the world: the Chipmunk body and its box shape, and the engine body it
-// stands for (kept alive here so a shape never points at a freed Body).
+struct GroupIndex;
+
+// One body in the world: its Chipmunk shape and the engine body it stands for (kept alive
+// here so a shape never points at a freed Body).
 struct WorldEntry {
   Handle<Body> body;
-  std::unique_ptr<cpBody, BodyFree> cbody;  // declared before the shape: freed after it
-  std::unique_ptr<cpShape, ShapeFree> shape;
-  bool inSpace = false;
-  bool removed = false;  // left the world (during a step, or parked); never reported
-  std::size_t index = 0;  // its place in the world's list of live entries
-  uint64_t parkedAt = 0;  // the step count when it was parked
+  std::unique_ptr<cpShape, ShapeFree> shape;  // on no Chipmunk body: posed directly
+  uint64_t id = 0;                            // never reused, so an old pair never matches a newcomer
+  GroupIndex* index = nullptr;                // the tree it is filed in; none while it meets nothing
+  std::size_t slot = 0;                       // its place in the world's list of live entries
+  std::size_t member = 0;                     // its place in its group's member list
+  bool removed = false;                       // left the world during a step; never reported
+  bool posed = false;
+  cpVect at = cpvzero;
+  cpFloat angle = 0.0;
+  cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   uint32_t category = 0;
@@ -78,13 +68,57 @@ struct WorldEntry {
   uint32_t group = 0;
 };
 
-// Chipmunk drops a pair in its broadphase when the two shapes share a non-zero group.
-static cpShapeFilter filterOf(const WorldEntry& e) {
-  return cpShapeFilterNew(e.group == 0 ? CP_NO_GROUP : static_cast<cpGroup>(e.group), e.category, e.collision);
+// The members of one group and Chipmunk's tree of their boxes.
+struct GroupIndex {
+  uint32_t group = 0;
+  std::unique_ptr<cpSpatialIndex, IndexFree> tree;
+  // An empty tree paired with `tree`: Chipmunk's tree caches every overlapping pair of its
+  // own leaves on each insert and move, for a pairing pass this world never runs; with a
+  // partner it looks for pairs in the (empty) partner instead, so moves stay O(log n).
+  std::unique_ptr<cpSpatialIndex, IndexFree> partner;
+  std::vector<WorldEntry*> members;
+  float stepDt = 1.0f / 60.0f;
+};
+
+namespace {
+
+cpVect velocityOf(void* shape) {
+  const auto* const e = static_cast<const WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(shape)));
+  return e != nullptr ? e->velocity : cpvzero;
 }
 
-// Chipmunk refuses every pair of such a body, so it need not be in the space at all.
-static bool meetsNothing(const WorldEntry& e) { return e.category == 0 || e.collision == 0; }
+std::unique_ptr<GroupIndex> newGroupIndex(uint32_t group) {
+  auto index = std::make_unique<GroupIndex>();
+  index->group = group;
+  index->tree.reset(cpBBTreeNew(&shapeBox, nullptr));
+  index->partner.reset(cpBBTreeNew(&shapeBox, index->tree.get()));
+  // Boxes are filed with room for a tenth of a second of their motion, so a fish swimming
+  // steadily is refiled every few steps rather than every step.
+  cpBBTreeSetVelocityFunc(index->tree.get(), &velocityOf);
+  return index;
+}
+
+cpHashValue hashOf(const WorldEntry& e) { return static_cast<cpHashValue>(e.id); }
+
+// Chipmunk's rule for a pair's masks: each must be in the other's collision mask.
+bool masksMeet(const WorldEntry& a, const WorldEntry& b) {
+  return (a.category & b.collision) != 0 && (b.category & a.collision) != 0;
+}
+
+bool meetsNothing(const WorldEntry& e) { return e.category == 0 || e.collision == 0; }
+
+struct PairKey {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  bool operator<(const PairKey& o) const { return low != o.low ? low < o.low : high < o.high; }
+  bool operator==(const PairKey& o) const { return low == o.low && high == o.high; }
+};
+
+PairKey keyOf(const WorldEntry& a, const WorldEntry& b) {
+  return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
+}
+
+}  // namespace
 
 struct Listener {
   const void* owner = nullptr;
@@ -93,32 +127,38 @@ struct Listener {
 };
 
 struct ContactWorld::Impl {
-  std::unique_ptr<cpSpace, SpaceFree> space;
   std::vector<std::unique_ptr<WorldEntry>> entries;
-  // Bodies that left during a step, and bodies that joined during one: the space is locked
-  // while it steps, so these wait for the step to end.
+  std::vector<std::unique_ptr<GroupIndex>> groups;  // declared after entries: freed first
+  // Bodies that left during a step, and bodies that joined during one: the trees are being
+  // read while a step reports, so these wait for it to end.
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   std::vector<WorldEntry*> joining;
-  // Shapes of bodies gone, still in the space but in no pair; oldest first.
-  std::deque<std::unique_ptr<WorldEntry>> parked;
-  uint64_t parkSerial = 0;
-  uint64_t steps = 0;
+  uint64_t nextId = 1;
+  // Pairs touching after the last step, sorted; and this step's, being gathered.
+  std::vector<PairKey> touching;
+  std::vector<PairKey> touchingNow;
+  std::vector<std::pair<WorldEntry*, WorldEntry*>> fresh;
   std::vector<Listener> listeners;
   bool stepping = false;
   int dispatching = 0;
 
-  static cpBool begin(cpArbiter* arb, cpSpace* space, cpDataPointer data);
-  bool report(Body* a, Body* b);
+  void report(Body* a, Body* b);
   void setBox(WorldEntry& e, float sx, float sy);
-  void sync(WorldEntry& e);
+  void sync(WorldEntry& e, float dt);
+  void file(WorldEntry& e);
+  void unfile(WorldEntry& e);
+  GroupIndex& indexOf(uint32_t group);
   void attach(WorldEntry& e);
-  void detach(WorldEntry& e);
-  // Takes a gone entry's shape out of every pair: parked for reuse, or out of the space.
-  // The entry keeps its body handle; the caller drops it when that is safe.
-  void retire(WorldEntry& gone);
-  std::unique_ptr<WorldEntry> reusable();
   void unlist(WorldEntry& e);
   void compactListeners();
+  void findPairs(GroupIndex& asking, GroupIndex& asked);
+  void consider(WorldEntry& a, WorldEntry& b);
+  struct PairSearch {
+    Impl* world = nullptr;
+    WorldEntry* asking = nullptr;
+    bool sameGroup = false;
+  };
+  static cpCollisionID candidate(void* askingShape, void* filedShape, cpCollisionID id, void* data);
 };
 
 void ContactWorld::Impl::setBox(WorldEntry& e, float sx, float sy) {
@@ -132,10 +172,10 @@ void ContactWorld::Impl::setBox(WorldEntry& e, float sx, float sy) {
   e.scaleY = sy;
 }
 
-// The body takes its node's world transform: the box centre is the content centre, the
-// angle the node's (Chipmunk turns counter-clockwise, nodes clockwise), the box scaled with
-// the node. A node with a broken transform keeps the body where it was.
-void ContactWorld::Impl::sync(WorldEntry& e) {
+// The box takes its node's world transform: its centre is the content centre, the angle the
+// node's (Chipmunk turns counter-clockwise, nodes clockwise), the box scaled with the node.
+// A node with a broken transform keeps the box where it was.
+void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   Body& body = *e.body;
   const Node* const node = body.getNode();
   if (node == nullptr) return;
@@ -149,91 +189,70 @@ void ContactWorld::Impl::sync(WorldEntry& e) {
     logWarn(kTag, "node '%s' has a non-finite transform; its body stays put", node->getName().c_str());
     return;
   }
-  if (body.getCategoryBitmask() != e.category || body.getCollisionBitmask() != e.collision ||
-      body.getGroup() != e.group) {
-    e.category = body.getCategoryBitmask();
-    e.collision = body.getCollisionBitmask();
-    e.group = body.getGroup();
-    cpShapeSetFilter(e.shape.get(), filterOf(e));
+  bool changed = !e.posed;
+  if (std::fabs(sx - e.scaleX) > 1e-6f || std::fabs(sy - e.scaleY) > 1e-6f) {
+    setBox(e, sx, sy);
+    changed = true;
   }
-  if (std::fabs(sx - e.scaleX) > 1e-6f || std::fabs(sy - e.scaleY) > 1e-6f) setBox(e, sx, sy);
-  // Each of these setters wakes the body and checks it; most bodies move every frame, but
-  // a fish or bullet standing still, and velocities that nothing changes, need no call.
-  cpBody* const cb = e.cbody.get();
   const cpVect at = cpv(centre.x, centre.y);
-  if (!cpveql(cpBodyGetPosition(cb), at)) cpBodySetPosition(cb, at);
-  if (cpBodyGetAngle(cb) != static_cast<cpFloat>(angle)) cpBodySetAngle(cb, angle);
-  // Nothing pushes a body: it is wherever its node is.
-  if (!cpveql(cpBodyGetVelocity(cb), cpvzero)) cpBodySetVelocity(cb, cpvzero);
-  if (cpBodyGetAngularVelocity(cb) != 0.0) cpBodySetAngularVelocity(cb, 0.0);
+  e.velocity = e.posed && dt > 0.0f ? cpvmult(cpvsub(at, e.at), 1.0 / dt) : cpvzero;
+  if (!cpveql(at, e.at) || static_cast<cpFloat>(angle) != e.angle) changed = true;
+  if (!changed) return;
+  e.at = at;
+  e.angle = angle;
+  e.posed = true;
+  cpShapeUpdate(e.shape.get(), cpTransformRigid(at, angle));
+  if (e.index != nullptr) cpSpatialIndexReindexObject(e.index->tree.get(), e.shape.get(), hashOf(e));
+}
+
+GroupIndex& ContactWorld::Impl::indexOf(uint32_t group) {
+  for (auto& g : groups) {
+    if (g->group == group) return *g;
+  }
+  groups.push_back(newGroupIndex(group));
+  return *groups.back();
+}
+
+// Into the tree of its group, or out of every tree if its masks meet nothing.
+void ContactWorld::Impl::file(WorldEntry& e) {
+  GroupIndex* const wanted = meetsNothing(e) ? nullptr : &indexOf(e.group);
+  if (wanted == e.index) return;
+  unfile(e);
+  if (wanted == nullptr) return;
+  e.index = wanted;
+  e.member = wanted->members.size();
+  wanted->members.push_back(&e);
+  cpSpatialIndexInsert(wanted->tree.get(), e.shape.get(), hashOf(e));
+}
+
+void ContactWorld::Impl::unfile(WorldEntry& e) {
+  GroupIndex* const g = e.index;
+  if (g == nullptr) return;
+  cpSpatialIndexRemove(g->tree.get(), e.shape.get(), hashOf(e));
+  if (e.member + 1 != g->members.size()) {
+    g->members[e.member] = g->members.back();
+    g->members[e.member]->member = e.member;
+  }
+  g->members.pop_back();
+  e.index = nullptr;
 }
 
 void ContactWorld::Impl::attach(WorldEntry& e) {
   if (e.removed) return;
-  sync(e);
-  // A reused shape is in the space already and only takes up its filter again.
-  cpShapeSetFilter(e.shape.get(), filterOf(e));
-  if (e.inSpace || meetsNothing(e)) return;
-  cpSpaceAddBody(space.get(), e.cbody.get());
-  cpSpaceAddShape(space.get(), e.shape.get());
-  e.inSpace = true;
-}
-
-void ContactWorld::Impl::retire(WorldEntry& gone) {
-  gone.removed = true;
-  if (!gone.inSpace) return;
-  if (parked.size() >= kMaxParked) {
-    detach(gone);
-    return;
-  }
-  cpShapeSetFilter(gone.shape.get(), CP_SHAPE_FILTER_NONE);
-  // Each parked shape waits on a spot of its own far off the water: shapes parked where
-  // they fell (a pile of shots on one fish) would still make broadphase pairs.
-  const uint64_t spot = parkSerial++ % (2 * kMaxParked);
-  cpBodySetPosition(gone.cbody.get(), cpv(-1.0e6 - 1000.0 * static_cast<double>(spot % 64),
-                                          -1.0e6 - 1000.0 * static_cast<double>(spot / 64)));
-  // The shell takes the Chipmunk handles; the body handle stays with `gone`.
-  std::unique_ptr<WorldEntry> shell = std::make_unique<WorldEntry>();
-  shell->cbody = std::move(gone.cbody);
-  shell->shape = std::move(gone.shape);
-  shell->inSpace = true;
-  shell->removed = true;
-  shell->parkedAt = steps;
-  shell->scaleX = gone.scaleX;
-  shell->scaleY = gone.scaleY;
-  cpShapeSetUserData(shell->shape.get(), shell.get());
-  gone.inSpace = false;
-  parked.push_back(std::move(shell));
-}
-
-// A parked shape whose pairs Chipmunk has dropped (they outlive a separation by the
-// collision persistence), or nullptr.
-std::unique_ptr<WorldEntry> ContactWorld::Impl::reusable() {
-  if (parked.empty()) return nullptr;
-  const uint64_t quiet = static_cast<uint64_t>(cpSpaceGetCollisionPersistence(space.get())) + 2;
-  if (parked.front()->parkedAt + quiet > steps) return nullptr;
-  std::unique_ptr<WorldEntry> e = std::move(parked.front());
-  parked.pop_front();
-  return e;
+  sync(e, 0.0f);
+  file(e);
 }
 
 // Out of the live list in constant time: the last entry takes its place.
 void ContactWorld::Impl::unlist(WorldEntry& e) {
-  const std::size_t i = e.index;
+  const std::size_t i = e.slot;
   if (i >= entries.size() || entries[i].get() != &e) return;
   if (i + 1 != entries.size()) {
     std::swap(entries[i], entries.back());
-    entries[i]->index = i;
+    entries[i]->slot = i;
   }
   entries.back().release();
   entries.pop_back();
-}
-
-void ContactWorld::Impl::detach(WorldEntry& e) {
-  if (!e.inSpace) return;
-  cpSpaceRemoveShape(space.get(), e.shape.get());
-  cpSpaceRemoveBody(space.get(), e.cbody.get());
-  e.inSpace = false;
 }
 
 void ContactWorld::Impl::compactListeners() {
@@ -246,10 +265,10 @@ void ContactWorld::Impl::compactListeners() {
   listeners.swap(kept);
 }
 
-// Every handler hears the contact; the pair counts only if none of them refuses it.
-bool ContactWorld::Impl::report(Body* a, Body* b) {
+// Every handler hears the contact. Whatever they answer, the pair is not reported again
+// until it has separated.
+void ContactWorld::Impl::report(Body* a, Body* b) {
   const Contact contact{a, b};
-  bool counts = true;
   ++dispatching;
   // Handlers added during the dispatch wait for the next contact.
   const std::size_t n = listeners.size();
@@ -257,39 +276,44 @@ bool ContactWorld::Impl::report(Body* a, Body* b) {
     if (!listeners[i].live || !listeners[i].fn) continue;
     // A copy: the handler may replace or remove its own registration.
     const BeginHandler fn = listeners[i].fn;
-    if (!fn(contact)) counts = false;
+    fn(contact);
   }
   --dispatching;
   compactListeners();
-  return counts;
 }
 
-cpBool ContactWorld::Impl::begin(cpArbiter* arb, cpSpace* /*space*/, cpDataPointer data) {
-  Impl* const self = static_cast<Impl*>(data);
-  CP_ARBITER_GET_SHAPES(arb, sa, sb);
-  auto* const ea = static_cast<WorldEntry*>(cpShapeGetUserData(sa));
-  auto* const eb = static_cast<WorldEntry*>(cpShapeGetUserData(sb));
-  // A body that left during this step (its node may be gone) is never reported again.
-  if (ea == nullptr || eb == nullptr || ea->removed || eb->removed) return cpFalse;
-  Body* const a = ea->body.get();
-  Body* const b = eb->body.get();
-  if (a->getNode() == nullptr || b->getNode() == nullptr) return cpFalse;
-  const bool tested = (a->getCategoryBitmask() & b->getContactTestBitmask()) != 0 ||
-                      (b->getCategoryBitmask() & a->getContactTestBitmask()) != 0;
-  if (!tested) return cpFalse;
-  return self->report(a, b) ? cpTrue : cpFalse;
+// A pair whose filed boxes overlap: touching if the exact boxes overlap, their masks meet
+// and Chipmunk's shape test finds a contact point.
+void ContactWorld::Impl::consider(WorldEntry& a, WorldEntry& b) {
+  if (!masksMeet(a, b) || !cpBBIntersects(cpShapeGetBB(a.shape.get()), cpShapeGetBB(b.shape.get()))) return;
+  if (cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
+  const PairKey key = keyOf(a, b);
+  touchingNow.push_back(key);
+  if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.emplace_back(&a, &b);
 }
 
-ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {
-  // Chipmunk's default broadphase is its bounding-box tree, which suits a few hundred
-  // moving boxes of mixed sizes without tuning.
-  impl_->space.reset(newQuietSpace());
-  cpSpace* const space = impl_->space.get();
-  cpSpaceSetGravity(space, cpvzero);
-  cpCollisionHandler* const handler = cpSpaceAddDefaultCollisionHandler(space);
-  handler->beginFunc = &Impl::begin;
-  handler->userData = impl_.get();
+cpCollisionID ContactWorld::Impl::candidate(void* askingShape, void* filedShape, cpCollisionID id, void* data) {
+  auto* const search = static_cast<PairSearch*>(data);
+  auto* const filed = static_cast<WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(filedShape)));
+  WorldEntry* const asking = search->asking;
+  (void)askingShape;
+  // Within one tree (bodies of no group) each pair is met from both ends: keep one.
+  if (filed == nullptr || (search->sameGroup && filed->id <= asking->id)) return id;
+  search->world->consider(*asking, *filed);
+  return id;
 }
+
+// Each member of `asking` against `asked`'s tree; a tree against itself for bodies of no
+// group, which meet one another.
+void ContactWorld::Impl::findPairs(GroupIndex& asking, GroupIndex& asked) {
+  PairSearch search{this, nullptr, &asking == &asked};
+  for (WorldEntry* e : asking.members) {
+    search.asking = e;
+    cpSpatialIndexQuery(asked.tree.get(), e->shape.get(), cpShapeGetBB(e->shape.get()), &Impl::candidate, &search);
+  }
+}
+
+ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {}
 
 ContactWorld::~ContactWorld() {
   for (auto* list : {&impl_->entries, &impl_->leaving}) {
@@ -298,12 +322,9 @@ ContactWorld::~ContactWorld() {
       e->body->worldData = nullptr;
     }
   }
-  // The space goes first, while every body and shape it holds still exists; removing them
-  // one by one would walk all cached pairs for each.
-  impl_->space.reset();
+  impl_->groups.clear();
   impl_->entries.clear();
   impl_->leaving.clear();
-  impl_->parked.clear();
 }
 
 void ContactWorld::addContactListener(const void* owner, BeginHandler handler) {
@@ -323,22 +344,13 @@ void ContactWorld::addBody(Body* body) {
   if (body->world == this) return;
   if (body->world != nullptr) body->world->removeBody(body);
 
-  // A parked shape is reused only between steps: the space must not change under a step.
-  const bool inert = body->getCategoryBitmask() == 0 || body->getCollisionBitmask() == 0;
-  std::unique_ptr<WorldEntry> entry = impl_->stepping || inert ? nullptr : impl_->reusable();
-  if (entry == nullptr) {
-    entry = std::make_unique<WorldEntry>();
-    // Kinematic whatever the body asks: every shape is a sensor and follows its node, so
-    // a dynamic body would only add Chipmunk's integration of every body to each step.
-    entry->cbody.reset(cpBodyNewKinematic());
-    entry->shape.reset(cpBoxShapeNew(entry->cbody.get(), 1.0, 1.0, 0.0));
-    cpShapeSetSensor(entry->shape.get(), cpTrue);
-    cpShapeSetFilter(entry->shape.get(), CP_SHAPE_FILTER_NONE);
-  }
+  auto entry = std::make_unique<WorldEntry>();
   WorldEntry& e = *entry;
-  e.removed = false;
-  e.body = Handle<Body>(body);
+  e.shape.reset(cpBoxShapeNew(nullptr, 1.0, 1.0, 0.0));
+  cpShapeSetSensor(e.shape.get(), cpTrue);
   cpShapeSetUserData(e.shape.get(), &e);
+  e.id = impl_->nextId++;
+  e.body = Handle<Body>(body);
   e.category = body->getCategoryBitmask();
   e.collision = body->getCollisionBitmask();
   e.group = body->getGroup();
@@ -350,7 +362,7 @@ void ContactWorld::addBody(Body* body) {
 
   body->world = this;
   body->worldData = &e;
-  e.index = impl_->entries.size();
+  e.slot = impl_->entries.size();
   impl_->entries.push_back(std::move(entry));
   if (impl_->stepping) {
     impl_->joining.push_back(&e);
@@ -364,41 +376,76 @@ void ContactWorld::removeBody(Body* body) {
   auto* const e = static_cast<WorldEntry*>(body->worldData);
   body->world = nullptr;
   body->worldData = nullptr;
-  if (e == nullptr || e->index >= impl_->entries.size() || impl_->entries[e->index].get() != e) return;
+  if (e == nullptr || e->slot >= impl_->entries.size() || impl_->entries[e->slot].get() != e) return;
   std::unique_ptr<WorldEntry> gone(e);
   impl_->unlist(*e);
+  gone->removed = true;
   if (impl_->stepping) {
-    gone->removed = true;
     impl_->leaving.push_back(std::move(gone));
     return;
   }
-  impl_->retire(*gone);
+  impl_->unfile(*gone);
 }
 
 void ContactWorld::step(float dt) {
   Impl& w = *impl_;
-  if (w.stepping) return;  // a handler stepping its own world would re-enter Chipmunk
-  for (auto& e : w.entries) {
-    // A body kept out for meeting nothing (a storm's hundreds of nets) is not synced until
-    // its masks let it meet something; then it comes in where its node is.
-    if (!e->inSpace) {
-      const Body& b = *e->body;
-      if (!e->removed && b.getCategoryBitmask() != 0 && b.getCollisionBitmask() != 0) w.attach(*e);
-      continue;
-    }
-    w.sync(*e);
-  }
-  // Chipmunk skips a zero step entirely, and contacts must still be found.
+  if (w.stepping) return;  // a handler stepping its own world would read trees being changed
   const float safeDt = (finite(dt) && dt > 0.0f) ? dt : 1.0f / 60.0f;
+  for (auto& entry : w.entries) {
+    WorldEntry& e = *entry;
+    const Body& b = *e.body;
+    if (b.getCategoryBitmask() != e.category || b.getCollisionBitmask() != e.collision || b.getGroup() != e.group) {
+      e.category = b.getCategoryBitmask();
+      e.collision = b.getCollisionBitmask();
+      e.group = b.getGroup();
+      w.file(e);
+    }
+    // A body that meets nothing (a storm's hundreds of nets) is not posed until its masks
+    // let it meet something; then it comes in where its node is.
+    if (e.index != nullptr) w.sync(e, safeDt);
+  }
+
   w.stepping = true;
-  cpSpaceStep(w.space.get(), safeDt);
+  w.touchingNow.clear();
+  w.fresh.clear();
+  const std::size_t n = w.groups.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GroupIndex& gi = *w.groups[i];
+    if (gi.members.empty()) continue;
+    if (gi.group == 0) w.findPairs(gi, gi);
+    for (std::size_t j = i + 1; j < n; ++j) {
+      GroupIndex& gj = *w.groups[j];
+      if (gj.members.empty()) continue;
+      // The smaller group asks the larger one's tree.
+      if (gi.members.size() <= gj.members.size()) {
+        w.findPairs(gi, gj);
+      } else {
+        w.findPairs(gj, gi);
+      }
+    }
+  }
+  std::sort(w.touchingNow.begin(), w.touchingNow.end());
+  w.touching.swap(w.touchingNow);
+
+  // New pairs are reported once every pair is known, so a handler that removes bodies or
+  // adds new ones changes nothing under the search.
+  for (const auto& [a, b] : w.fresh) {
+    // A body that left during this step (its node may be gone) is never reported again.
+    if (a->removed || b->removed) continue;
+    Body* const ba = a->body.get();
+    Body* const bb = b->body.get();
+    if (ba->getNode() == nullptr || bb->getNode() == nullptr) continue;
+    const bool tested = (ba->getCategoryBitmask() & bb->getContactTestBitmask()) != 0 ||
+                        (bb->getCategoryBitmask() & ba->getContactTestBitmask()) != 0;
+    if (tested) w.report(ba, bb);
+  }
+  w.fresh.clear();
   w.stepping = false;
 
-  // Leaving first: a body that joined and left within the step never enters the space.
-  ++w.steps;
+  // Leaving first: a body that joined and left within the step is never filed.
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   leaving.swap(w.leaving);
-  for (auto& e : leaving) w.retire(*e);
+  for (auto& e : leaving) w.unfile(*e);
   std::vector<WorldEntry*> joining;
   joining.swap(w.joining);
   for (WorldEntry* e : joining) w.attach(*e);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -322,6 +323,52 @@ TEST_F(ContactWorldTest, BodiesSharingAGroupNeverMeetWhileOthersStillDo) {
   }
 }
 
+TEST_F(ContactWorldTest, AShotSweepingAShoalMeetsEachFishAsItReachesIt) {
+  // A row of fish 100 apart and a shot crossing it step by step, fast and slow: each fish
+  // begins exactly when the shot first overlaps it, wherever the shot was filed before, and
+  // the fish never meet one another. Then the shoal outnumbers the shots the other way.
+  struct Case {
+    const char* name;
+    float speed;  // points per step
+    int shots;
+  };
+  const Case cases[] = {{"slow shot", 3.0f, 1}, {"fast shot", 37.0f, 1}, {"more shots than fish", 11.0f, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<int, const Node*>> met;  // step, fish
+    int step = 0;
+    std::vector<Node*> fish, shots;
+    for (int i = 0; i < 5; ++i) fish.push_back(addBox({200.0f + 100.0f * i, 300}, {40, 40}));
+    for (int i = 0; i < c.shots; ++i) shots.push_back(addBox({0, 300.0f + 0.5f * i}, {10, 10}));
+    for (Node* f : fish) f->getBody()->setGroup(1);
+    for (Node* s : shots) s->getBody()->setGroup(2);
+    world->addContactListener(this, [&](const Contact& contact) {
+      const bool aIsShot = std::find(shots.begin(), shots.end(), contact.nodeA()) != shots.end();
+      const bool bIsShot = std::find(shots.begin(), shots.end(), contact.nodeB()) != shots.end();
+      EXPECT_NE(aIsShot, bIsShot) << "only shots meet fish";
+      met.emplace_back(step, aIsShot ? contact.nodeB() : contact.nodeA());
+      return true;
+    });
+    // Half a point off the grid, so a shot's edge never lies exactly on a fish's edge.
+    const auto xAt = [&](int k) { return 0.5f + c.speed * k; };
+    for (step = 0; xAt(step) < 800.0f; ++step) {
+      for (Node* s : shots) s->setPosition(xAt(step), s->getPosition().y);
+      world->step(kDt);
+    }
+    // The shot (10 wide) first overlaps a fish (40 wide) when its centre is within 25.
+    std::vector<std::pair<int, const Node*>> expected;
+    for (std::size_t f = 0; f < fish.size(); ++f) {
+      const float left = 200.0f + 100.0f * f - 25.0f;
+      const int first = static_cast<int>(std::floor((left - 0.5f) / c.speed)) + 1;
+      if (xAt(first) >= left + 50.0f) continue;  // a fast shot may jump a whole fish
+      for (int s = 0; s < c.shots; ++s) expected.emplace_back(first, fish[f]);
+    }
+    EXPECT_EQ(met, expected);
+    world->removeContactListener(this);
+    scene->removeAllChildren();
+  }
+}
+
 TEST_F(ContactWorldTest, JoiningAGroupLaterStopsThePairFromMeetingAgain) {
   listen();
   Node* const a = addBox({100, 100}, {40, 40});
@@ -368,9 +415,9 @@ TEST_F(ContactWorldTest, BodiesThatMeetNothingStayOutUntilTheirMasksChange) {
   }
 }
 
-TEST_F(ContactWorldTest, AReusedShapeReportsAFreshContactAndNeverTheOldBody) {
-  // The removed body's shape is handed to the next body that joins once the world has had
-  // time to forget its pairs; whether it went between steps or inside a handler.
+TEST_F(ContactWorldTest, ANewcomerWhereABodyLeftReportsAFreshContactAndNeverTheOldBody) {
+  // A body leaves (between steps or inside a handler) and others take its place: each
+  // newcomer's contact is its own, at once and long after, and the old body never returns.
   for (const bool insideHandler : {false, true}) {
     SCOPED_TRACE(insideHandler ? "removed inside the handler" : "removed between steps");
     begins.clear();
@@ -386,8 +433,7 @@ TEST_F(ContactWorldTest, AReusedShapeReportsAFreshContactAndNeverTheOldBody) {
     ASSERT_EQ(begins.size(), 1u);
     if (!insideHandler) old->removeFromParent();
     EXPECT_EQ(world->bodyCount(), 1u);
-    // Newcomers on the same spot: the first arrives while the old pairs are still cached
-    // (its shape must be a new one), the last once the parked shape may be reused.
+    // Newcomers on the same spot: the first in the very next step, the last ten steps on.
     std::vector<Node*> fresh;
     for (int i = 0; i < 3; ++i) {
       if (i == 2) steps(10);
@@ -412,7 +458,7 @@ TEST_F(ContactWorldTest, AReusedShapeReportsAFreshContactAndNeverTheOldBody) {
   }
 }
 
-TEST_F(ContactWorldTest, ShapesParkedInAPileNeverMeetEachOtherOrTheNext) {
+TEST_F(ContactWorldTest, APileOfShotsGoneAtOnceNeverMeetsTheNextPile) {
   // A storm's worth of shots on one fish, all gone in one frame, then new ones on it.
   listen();
   Node* const fish = addBox({100, 100}, {60, 60});
@@ -438,7 +484,7 @@ TEST_F(ContactWorldTest, ShapesParkedInAPileNeverMeetEachOtherOrTheNext) {
 
 TEST_F(ContactWorldTest, RemovingManyBodiesInsideTheHandlerIsSafe) {
   // A catch that clears the water: the first contact removes every box, including the
-  // ones whose pairs Chipmunk has not reported yet in this step.
+  // ones whose pairs were found in this step but not reported yet.
   for (const bool keepAlive : {false, true}) {
     SCOPED_TRACE(keepAlive ? "removed nodes kept alive" : "removed nodes freed");
     begins.clear();
@@ -474,7 +520,8 @@ TEST_F(ContactWorldTest, RemovingManyBodiesInsideTheHandlerIsSafe) {
 }
 
 // Everything the world does must leave standard output alone: it carries the state dump.
-// Chipmunk prints its banner once per process, so this runs in a fresh one.
+// Debian's Chipmunk prints a banner once per process when a space is made, so this runs
+// in a fresh one.
 int worldOutputBytes() {
   char path[] = "/tmp/contact-stdout-XXXXXX";
   const int capture = mkstemp(path);
