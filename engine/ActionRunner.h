@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Action.h"
@@ -28,19 +28,28 @@ class ActionRunner {
   struct Entry {
     Handle<Node> target;
     Handle<Action> action;
+    // Handed out in order of arrival and never reused: the list stays sorted by ticket, so
+    // an entry is found by binary search however the list was compacted, and a node keeps
+    // the tickets of its own actions (Node::actionTickets_) with nothing to rebuild.
+    std::uint64_t ticket;
     bool alive;
   };
-  void compact();
-  void compactIfWorthIt();
-  void reindex();
+  // Index of the entry holding this ticket, or entries_.size() once compacted away.
+  std::size_t indexOf(std::uint64_t ticket) const;
   // Stops entry i; between ticks its handles go to `released`, let go by the caller.
   void stop(std::size_t i, std::vector<Entry>* released);
+  void compact();
+  void compactIfWorthIt();
+  // A scratch list for entries on their way out, reused so that removals allocate nothing.
+  std::vector<Entry> borrowScratch();
+  void returnScratch(std::vector<Entry>& scratch);
 
   std::vector<Entry> entries_;
-  // Where each target's live actions sit in the list: every node cleaned up asks, and most
-  // have none. Places hold until the list is compacted, which rebuilds them.
-  std::unordered_map<const Node*, std::vector<std::size_t>> slots_;
+  std::vector<Entry> scratch_;
+  std::vector<std::size_t> stoppedInTick_;  // their handles go when the tick ends
+  std::uint64_t nextTicket_ = 0;
   std::size_t dead_ = 0;
+  std::size_t firstDead_ = SIZE_MAX;  // nothing before it needs moving when compacting
   bool ticking_ = false;
 };
 

@@ -17,6 +17,8 @@ namespace reef {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Counts every insertion into any parent, so a later arrival always sorts after an earlier one.
+std::uint64_t arrivals = 0;
 }  // namespace
 
 Node* Node::create() { return make<Node>(); }
@@ -41,9 +43,17 @@ Node::~Node() {
 
 void Node::insertChild(Node* child) {
   // After every sibling with the same or lower z: ties keep insertion order.
+  child->arrival_ = ++arrivals;
   const auto at = std::upper_bound(children_.begin(), children_.end(), child->z_,
                                    [](int z, const Node* n) { return z < n->z_; });
   children_.insert(at, child);
+}
+
+std::vector<Node*>::iterator Node::placeOf(const Node* child) {
+  const auto at = std::lower_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+    return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+  });
+  return at != children_.end() && *at == child ? at : children_.end();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
@@ -76,7 +86,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
   const Handle<Node> keep(child);
   if (running_ && child->running_) child->onExit();
   if (cleanupChild) child->cleanup();
-  const auto it = std::find(children_.begin(), children_.end(), child);
+  const auto it = placeOf(child);
   if (it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
@@ -111,8 +121,12 @@ void Node::setZOrder(int z) {
     z_ = z;
     return;
   }
-  auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  const auto at = parent_->placeOf(this);
+  if (at == parent_->children_.end()) {
+    z_ = z;
+    return;
+  }
+  parent_->children_.erase(at);
   z_ = z;
   parent_->insertChild(this);
 }

@@ -6,6 +6,7 @@
 // A node's timers and actions run only while it is running (in the running scene, or marked
 // running without a parent) and not paused.
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,10 +145,19 @@ class Node : public Object {
   ~Node() override;
 
  private:
+  friend class ActionRunner;
+
   void insertChild(Node* child);
+  // Where the child sits in children_; they are sorted by (z_, arrival_).
+  std::vector<Node*>::iterator placeOf(const Node* child);
 
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
+  // When this node last joined a parent's children (process-wide count): with z_ it orders
+  // the siblings, so a removal finds its child by binary search among thousands.
+  std::uint64_t arrival_ = 0;
+  // Tickets of this node's running actions, oldest first; kept by the action runner.
+  std::vector<std::uint64_t> actionTickets_;
   int tag_ = -1;
   std::string name_;
   int z_ = 0;

@@ -331,6 +331,133 @@ TEST_F(ActionsTest, PausedNodesHoldTheirActions) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+// Notes its label in a shared log on every step; runs `hook` on its first step and `onStop`
+// when it is stopped.
+class Tracer : public IntervalAction {
+ public:
+  static Tracer* create(const std::string& label, std::vector<std::string>* log, float seconds = 10.0f) {
+    return make<Tracer>(label, log, seconds);
+  }
+  bool init(const std::string& label, std::vector<std::string>* log, float seconds) {
+    label_ = label;
+    log_ = log;
+    return initWithDuration(seconds);
+  }
+  ~Tracer() override {
+    if (gone != nullptr) *gone = true;
+  }
+  void update(float /*t*/) override {
+    log_->push_back(label_);
+    if (hook) {
+      const std::function<void()> once = std::move(hook);
+      hook = nullptr;
+      once();
+    }
+  }
+  void stop() override {
+    IntervalAction::stop();
+    if (onStop) {
+      const std::function<void()> once = std::move(onStop);
+      onStop = nullptr;
+      once();
+    }
+  }
+  Action* clone() const override { return create(label_, log_, getDuration()); }
+
+  std::function<void()> hook;
+  std::function<void()> onStop;
+  bool* gone = nullptr;
+
+ private:
+  std::string label_;
+  std::vector<std::string>* log_ = nullptr;
+};
+
+TEST_F(ActionsTest, ActionsStepInTheOrderTheyWereAddedThroughStopsAndCompaction) {
+  Node* const a = Node::create();
+  Node* const b = Node::create();
+  Node* const c = Node::create();
+  for (Node* n : {a, b, c}) root->addChild(n);
+  std::vector<std::string> log;
+  Tracer* const a1 = Tracer::create("a1", &log);
+  Tracer* const b1 = Tracer::create("b1", &log);
+  Tracer* const a2 = Tracer::create("a2", &log);
+  Tracer* const a3 = Tracer::create("a3", &log);
+  a2->setTag(7);
+  a3->setTag(7);
+  a->runAction(a1);
+  b->runAction(b1);
+  a->runAction(a2);
+  c->runAction(Tracer::create("c1", &log));
+  a->runAction(a3);
+  // A step that stops an action further down the list and starts another.
+  a1->hook = [&] {
+    b->stopAction(b1);
+    a->runAction(Tracer::create("a4", &log));
+  };
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "c1", "a3"})) << "b1 was stopped, a4 waits a frame";
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "c1", "a3", "a4"}));
+
+  // Enough stopped between frames that the list compacts: order and lookups hold.
+  a->stopAction(a1);
+  c->stopAllActions();
+  EXPECT_EQ(a->getActionByTag(7), a2) << "the first of a tag is the oldest";
+  a->stopActionByTag(7);
+  EXPECT_EQ(a->getActionByTag(7), a3);
+  EXPECT_EQ(a->getNumberOfRunningActions(), 2);
+  EXPECT_EQ(c->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(ActionRunner::get().size(), 2u);
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a3", "a4"}));
+
+  // Stopping a node's actions from one of its own steps skips them for the rest of the
+  // frame and stops only those it had then, though a stop starts another.
+  log.clear();
+  Tracer* const a6 = Tracer::create("a6", &log);
+  a6->onStop = [&] { a->runAction(Tracer::create("a5", &log)); };
+  a->runAction(a6);
+  a3->hook = [&] { a->stopAllActions(); };
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a3"}));
+  EXPECT_EQ(a->getNumberOfRunningActions(), 1);
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a5"}));
+}
+
+TEST_F(ActionsTest, WhatATickFinishesIsLetGoWhenTheTickEnds) {
+  // Few finish among many (the list is not compacted) or all of them (it is).
+  for (const int others : {0, 20}) {
+    SCOPED_TRACE(others);
+    std::vector<std::string> log;
+    for (int i = 0; i < others; ++i) node->runAction(Tracer::create("other", &log));
+    bool actionGone = false;
+    bool nodeGone = false;
+    struct Watched : Node {
+      bool* gone = nullptr;
+      ~Watched() override { *gone = true; }
+    };
+    Watched* const leaver = spawn<Watched>();
+    leaver->gone = &nodeGone;
+    root->addChild(leaver);
+    Tracer* const last = Tracer::create("last", &log, 0.05f);
+    last->gone = &actionGone;
+    leaver->runAction(Sequence::create({last, RemoveSelf::create()}));
+    FramePool::drain();
+    tick(3);
+    EXPECT_FALSE(nodeGone) << "still running";
+    tick();
+    EXPECT_TRUE(nodeGone) << "only its own action held it after it left its parent";
+    EXPECT_TRUE(actionGone);
+    EXPECT_EQ(ActionRunner::get().size(), static_cast<std::size_t>(others));
+    node->stopAllActions();
+  }
+}
+
 TEST_F(ActionsTest, BrokenCompositesAreRefused) {
   EXPECT_EQ(Sequence::create(std::vector<Action*>{}), nullptr);
   EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), nullptr}), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,53 @@ TEST_F(NodeTest, ZOrderTiesKeepInsertionOrder) {
   EXPECT_EQ(childNames(root.get()), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
   root->getChildByName("c")->setZOrder(-5);
   EXPECT_EQ(childNames(root.get()), (std::vector<std::string>{"c", "d", "e", "a", "b"}));
+}
+
+TEST_F(NodeTest, RemovalsAmongManySiblingsKeepTheRestInOrder) {
+  // A model of the rule: by z, ties by when the child last joined (a z change rejoins).
+  struct Kept {
+    Node* node;
+    int z;
+  };
+  std::vector<Kept> joined;
+  const auto expected = [&] {
+    std::vector<Kept> order = joined;
+    std::stable_sort(order.begin(), order.end(), [](const Kept& a, const Kept& b) { return a.z < b.z; });
+    std::vector<std::string> names;
+    for (const Kept& k : order) names.push_back(k.node->getName());
+    return names;
+  };
+  const auto forget = [&](Node* n) {
+    joined.erase(std::find_if(joined.begin(), joined.end(), [&](const Kept& k) { return k.node == n; }));
+  };
+  const int zs[] = {0, 3, 0, -1, 3, 0, 2, -1};
+  std::vector<Handle<Node>> all;
+  for (int i = 0; i < 40; ++i) {
+    Node* const child = named("n" + std::to_string(i));
+    all.emplace_back(child);
+    root->addChild(child, zs[i % 8]);
+    joined.push_back({child, zs[i % 8]});
+  }
+  for (const int i : {5, 13, 22}) {
+    all[i]->setZOrder(3);
+    forget(all[i].get());
+    joined.push_back({all[i].get(), 3});
+  }
+  ASSERT_EQ(childNames(root.get()), expected());
+
+  // Removed in a scattered order; one comes back and joins the end of its z.
+  for (int step = 0; step < 40; ++step) {
+    Node* const child = all[(step * 17) % 40].get();
+    root->removeChild(child);
+    EXPECT_EQ(child->getParent(), nullptr);
+    forget(child);
+    if (step == 10) {
+      root->addChild(child, 0);
+      joined.push_back({child, 0});
+    }
+    ASSERT_EQ(childNames(root.get()), expected()) << "after removing " << child->getName();
+  }
+  EXPECT_EQ(childNames(root.get()), std::vector<std::string>{all[(10 * 17) % 40]->getName()});
 }
 
 TEST_F(NodeTest, DrawOrderIsBackChildrenThenSelfThenTheRest) {
