@@ -22,6 +22,8 @@ class Action : public Object {
   virtual Action* clone() const = 0;
   // The action that undoes this one, or nullptr where there is none.
   virtual Action* reverse() const { return nullptr; }
+  // Seconds it takes inside a chain or group: 0 for an instant, -1 for one that never ends.
+  virtual float partDuration() const { return -1.0f; }
 
   Node* getTarget() const { return target_; }
   Node* getOriginalTarget() const { return originalTarget_; }
@@ -47,6 +49,7 @@ class IntervalAction : public Action {
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return started_ && elapsed_ >= duration_; }
+  float partDuration() const override { return duration_; }
 
  private:
   float duration_ = 0.0f;
@@ -62,6 +65,7 @@ class InstantAction : public Action {
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return done_; }
+  float partDuration() const override { return 0.0f; }
 
  private:
   bool done_ = false;

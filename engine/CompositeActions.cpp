@@ -12,20 +12,13 @@ constexpr const char* kTag = "action";
 // A child that ends at once may end again at once; cap the restarts of one frame.
 constexpr int kMaxRestartsPerStep = 64;
 
-// Seconds a child takes; -1 for an action that cannot be part of a group.
-float durationOf(const Action* action) {
-  if (const auto* const interval = dynamic_cast<const IntervalAction*>(action)) return interval->getDuration();
-  if (dynamic_cast<const InstantAction*>(action) != nullptr) return 0.0f;
-  return -1.0f;
-}
-
 bool acceptChildren(const std::vector<Action*>& actions, const char* what) {
   if (actions.empty()) {
     logWarn(kTag, "%s without actions", what);
     return false;
   }
   for (const Action* action : actions) {
-    if (action == nullptr || durationOf(action) < 0.0f) {
+    if (action == nullptr || action->partDuration() < 0.0f) {
       logWarn(kTag, "%s given a missing or endless action", what);
       return false;
     }
@@ -63,9 +56,11 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
 bool Sequence::init(const std::vector<Action*>& actions) {
   if (!acceptChildren(actions, "sequence")) return false;
   float end = 0.0f;
+  actions_.reserve(actions.size());
+  ends_.reserve(actions.size());
   for (Action* action : actions) {
     actions_.emplace_back(action);
-    end += durationOf(action);
+    end += action->partDuration();
     ends_.push_back(end);
   }
   return initWithDuration(end);
@@ -132,9 +127,11 @@ Spawn* Spawn::create(const std::vector<Action*>& actions) {
 bool Spawn::init(const std::vector<Action*>& actions) {
   if (!acceptChildren(actions, "parallel group")) return false;
   float longest = 0.0f;
+  actions_.reserve(actions.size());
+  durations_.reserve(actions.size());
   for (Action* action : actions) {
     actions_.emplace_back(action);
-    durations_.push_back(durationOf(action));
+    durations_.push_back(action->partDuration());
     longest = std::max(longest, durations_.back());
   }
   finished_.assign(actions_.size(), false);
@@ -197,7 +194,7 @@ Repeat* Repeat::create(Action* action, unsigned times) { return make<Repeat>(act
 bool Repeat::init(Action* action, unsigned times) {
   if (!acceptChildren({action}, "repeat")) return false;
   inner_ = Handle<Action>(action);
-  innerDuration_ = durationOf(action);
+  innerDuration_ = action->partDuration();
   times_ = times;
   return initWithDuration(innerDuration_ * static_cast<float>(times));
 }
