@@ -28,6 +28,10 @@ void FramePool::drain() {
   std::vector<Object*> batch;
   batch.swap(pool());
   for (Object* object : batch) object->release();
+  // The pool keeps its room for the next frame, which fills it about as much.
+  batch.clear();
+  batch.insert(batch.end(), pool().begin(), pool().end());
+  pool().swap(batch);
 }
 
 std::size_t FramePool::size() { return pool().size(); }
