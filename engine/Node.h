@@ -146,6 +146,7 @@ class Node : public Object {
 
  private:
   friend class ActionRunner;
+  friend class Timers;
 
   void insertChild(Node* child);
   // Where the child sits in children_; they are sorted by (z_, arrival_).
@@ -156,8 +157,11 @@ class Node : public Object {
   // When this node last joined a parent's children (process-wide count): with z_ it orders
   // the siblings, so a removal finds its child by binary search among thousands.
   std::uint64_t arrival_ = 0;
-  // Tickets of this node's running actions, oldest first; kept by the action runner.
+  // Tickets of this node's running actions and live timers, oldest first, and of its
+  // per-frame update (0: none); kept by the action runner and the timers.
   std::vector<std::uint64_t> actionTickets_;
+  std::vector<std::uint64_t> timerTickets_;
+  std::uint64_t updateTicket_ = 0;
   int tag_ = -1;
   std::string name_;
   int z_ = 0;

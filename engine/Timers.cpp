@@ -1,100 +1,113 @@
 #include "engine/Timers.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace reef {
+
+namespace {
+template <class Entry>
+std::size_t indexIn(const std::vector<Entry>& entries, std::uint64_t ticket) {
+  const auto at = std::lower_bound(entries.begin(), entries.end(), ticket,
+                                   [](const Entry& e, std::uint64_t t) { return e.ticket < t; });
+  return at != entries.end() && at->ticket == ticket ? static_cast<std::size_t>(at - entries.begin())
+                                                      : entries.size();
+}
+
+void forgetTicket(std::vector<std::uint64_t>& tickets, std::uint64_t ticket) {
+  const auto at = std::lower_bound(tickets.begin(), tickets.end(), ticket);
+  if (at != tickets.end() && *at == ticket) tickets.erase(at);
+}
+}  // namespace
 
 Timers& Timers::get() {
   static Timers timers;
   return timers;
 }
 
-Timers::Slots* Timers::slotsOf(const Node* target) {
-  const auto found = slots_.find(target);
-  return found == slots_.end() ? nullptr : &found->second;
-}
+std::size_t Timers::timerIndex(std::uint64_t ticket) const { return indexIn(timers_, ticket); }
 
-const Timers::Slots* Timers::slotsOf(const Node* target) const {
-  const auto found = slots_.find(target);
-  return found == slots_.end() ? nullptr : &found->second;
-}
-
-void Timers::dropIfEmpty(const Node* target, const Slots& slots) {
-  if (slots.timers.empty() && slots.updates.empty()) slots_.erase(target);
-}
+std::size_t Timers::updateIndex(std::uint64_t ticket) const { return indexIn(updates_, ticket); }
 
 void Timers::add(Node* target, const std::string& key, Node::TimerFn fn, float interval, unsigned repeat,
                  float delay) {
+  if (target == nullptr) return;
   remove(target, key);
-  slots_[target].timers.push_back(timers_.size());
+  const std::uint64_t ticket = ++nextTicket_;
+  target->timerTickets_.push_back(ticket);
   timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0, 0,
-                     true});
+                     ticket, true});
 }
 
 void Timers::remove(Node* target, const std::string& key) {
-  Slots* const slots = slotsOf(target);
-  if (slots == nullptr) return;
-  auto& mine = slots->timers;
-  for (auto it = mine.begin(); it != mine.end();) {
-    Timer& t = timers_[*it];
-    if (t.alive && t.key == key) {
-      t.alive = false;
-      t.fn = nullptr;  // what the callback captured may die with the timer
-      ++dead_;
-      it = mine.erase(it);
-    } else {
-      ++it;
+  if (target == nullptr) return;
+  std::vector<std::uint64_t>& mine = target->timerTickets_;
+  for (std::size_t k = 0; k < mine.size();) {
+    const std::size_t i = timerIndex(mine[k]);
+    if (i == timers_.size() || timers_[i].key != key) {
+      ++k;
+      continue;
     }
+    Timer& t = timers_[i];
+    t.alive = false;
+    ++deadTimers_;
+    mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(k));
+    // What the callback captured may die with the timer, and may call back in here: it
+    // goes once the lists are in order.
+    const Node::TimerFn gone = std::move(t.fn);
+    t.fn = nullptr;
   }
-  dropIfEmpty(target, *slots);
   compactIfWorthIt();
 }
 
 bool Timers::has(const Node* target, const std::string& key) const {
-  const Slots* const slots = slotsOf(target);
-  if (slots == nullptr) return false;
-  return std::any_of(slots->timers.begin(), slots->timers.end(), [&](std::size_t i) {
-    return timers_[i].alive && timers_[i].key == key;
+  if (target == nullptr) return false;
+  return std::any_of(target->timerTickets_.begin(), target->timerTickets_.end(), [&](std::uint64_t ticket) {
+    const std::size_t i = timerIndex(ticket);
+    return i < timers_.size() && timers_[i].key == key;
   });
 }
 
 void Timers::removeAll(Node* target) {
-  const auto found = slots_.find(target);
-  if (found == slots_.end()) return;
-  for (const std::size_t i : found->second.timers) {
+  if (target == nullptr || (target->timerTickets_.empty() && target->updateTicket_ == 0)) return;
+  std::vector<std::uint64_t> mine;
+  mine.swap(target->timerTickets_);
+  for (const std::uint64_t ticket : mine) {
+    const std::size_t i = timerIndex(ticket);
+    if (i == timers_.size()) continue;
     Timer& t = timers_[i];
     t.alive = false;
-    t.fn = nullptr;
     t.target = nullptr;
-    ++dead_;
+    ++deadTimers_;
+    const Node::TimerFn gone = std::move(t.fn);
+    t.fn = nullptr;
   }
-  for (const std::size_t i : found->second.updates) {
-    updates_[i].alive = false;
-    updates_[i].target = nullptr;
-    ++dead_;
+  if (target->updateTicket_ != 0) {
+    const std::size_t i = updateIndex(target->updateTicket_);
+    target->updateTicket_ = 0;
+    if (i < updates_.size()) {
+      updates_[i].alive = false;
+      updates_[i].target = nullptr;
+      ++deadUpdates_;
+    }
   }
-  slots_.erase(found);
   compactIfWorthIt();
 }
 
 void Timers::addUpdate(Node* target) {
-  Slots& slots = slots_[target];
-  if (!slots.updates.empty()) return;
-  slots.updates.push_back(updates_.size());
-  updates_.push_back({target, true});
+  if (target == nullptr || target->updateTicket_ != 0) return;
+  target->updateTicket_ = ++nextTicket_;
+  updates_.push_back({target, target->updateTicket_, true});
 }
 
 void Timers::removeUpdate(Node* target) {
-  Slots* const slots = slotsOf(target);
-  if (slots == nullptr || slots->updates.empty()) return;
-  for (const std::size_t i : slots->updates) {
+  if (target == nullptr || target->updateTicket_ == 0) return;
+  const std::size_t i = updateIndex(target->updateTicket_);
+  target->updateTicket_ = 0;
+  if (i < updates_.size()) {
     updates_[i].alive = false;
     updates_[i].target = nullptr;
-    ++dead_;
+    ++deadUpdates_;
   }
-  slots->updates.clear();
-  dropIfEmpty(target, *slots);
   compactIfWorthIt();
 }
 
@@ -122,57 +135,47 @@ void Timers::tick(float dt) {
     if (last) {
       t.alive = false;
       t.fn = nullptr;
-      ++dead_;
-      if (Slots* const slots = slotsOf(t.target)) {
-        auto& mine = slots->timers;
-        mine.erase(std::remove(mine.begin(), mine.end(), i), mine.end());
-        dropIfEmpty(t.target, *slots);
-      }
+      ++deadTimers_;
+      forgetTicket(t.target->timerTickets_, t.ticket);
     }
     fn(passed);
   }
   ticking_ = false;
-  compact();
+  compactIfWorthIt();
 }
 
-// Compacting moves entries and rebuilds every node's places, so between ticks it waits
-// until the dead are half the lists; a tick always ends with one.
 void Timers::compactIfWorthIt() {
-  if (!ticking_ && dead_ > 0 && dead_ * 2 >= timers_.size() + updates_.size()) compact();
+  const std::size_t dead = deadTimers_ + deadUpdates_;
+  if (!ticking_ && dead > 0 && dead * 2 >= timers_.size() + updates_.size()) compact();
 }
 
 void Timers::compact() {
-  if (dead_ == 0) return;
+  // Dead entries hold nothing by now (their callbacks went when they died): nothing here
+  // can call back in.
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.alive; }),
                 timers_.end());
   updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return !u.alive; }),
                  updates_.end());
-  dead_ = 0;
-  reindex();
+  deadTimers_ = 0;
+  deadUpdates_ = 0;
 }
 
-void Timers::reindex() {
-  for (auto& [node, slots] : slots_) {
-    slots.timers.clear();
-    slots.updates.clear();
-  }
-  for (std::size_t i = 0; i < timers_.size(); ++i) slots_[timers_[i].target].timers.push_back(i);
-  for (std::size_t i = 0; i < updates_.size(); ++i) slots_[updates_[i].target].updates.push_back(i);
-  for (auto it = slots_.begin(); it != slots_.end();) {
-    it = it->second.timers.empty() && it->second.updates.empty() ? slots_.erase(it) : std::next(it);
-  }
-}
-
-std::size_t Timers::timerCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.alive; }));
-}
+std::size_t Timers::timerCount() const { return timers_.size() - deadTimers_; }
 
 void Timers::reset() {
-  timers_.clear();
-  updates_.clear();
-  slots_.clear();
-  dead_ = 0;
+  for (const Timer& t : timers_) {
+    if (t.alive) t.target->timerTickets_.clear();
+  }
+  for (const Update& u : updates_) {
+    if (u.alive) u.target->updateTicket_ = 0;
+  }
+  // Moved out first: letting the callbacks go may call back in here.
+  std::vector<Timer> timers;
+  timers.swap(timers_);
+  std::vector<Update> updates;
+  updates.swap(updates_);
+  deadTimers_ = 0;
+  deadUpdates_ = 0;
 }
 
 }  // namespace reef

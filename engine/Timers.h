@@ -3,8 +3,8 @@
 // in the order they were scheduled. Timers do not keep their node alive; a node drops its
 // timers when it is destroyed.
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Node.h"
@@ -28,6 +28,9 @@ class Timers {
   void reset();
 
  private:
+  // Tickets are handed out in order and never reused, so each list stays sorted by ticket:
+  // an entry is found by binary search however the lists were compacted, and a node keeps
+  // the tickets of its own timers and update with nothing to rebuild.
   struct Timer {
     Node* target;
     std::string key;
@@ -37,30 +40,26 @@ class Timers {
     float delay;
     double elapsed;  // double: float sums of 1/60 s steps reach 1 s a frame late
     unsigned fired;
+    std::uint64_t ticket;
     bool alive;
   };
   struct Update {
     Node* target;
+    std::uint64_t ticket;
     bool alive;
   };
-  // Where a node's live timers and updates sit in the lists, so finding them never walks
-  // everything: every node cleaned up asks, a storm frame cleans up hundreds, and most
-  // have none. Places hold until the lists are compacted, which rebuilds them.
-  struct Slots {
-    std::vector<std::size_t> timers;
-    std::vector<std::size_t> updates;
-  };
-  void compact();
+  std::size_t timerIndex(std::uint64_t ticket) const;
+  std::size_t updateIndex(std::uint64_t ticket) const;
   void compactIfWorthIt();
-  void reindex();
-  Slots* slotsOf(const Node* target);
-  const Slots* slotsOf(const Node* target) const;
-  void dropIfEmpty(const Node* target, const Slots& slots);
+  void compact();
 
   std::vector<Timer> timers_;
   std::vector<Update> updates_;
-  std::unordered_map<const Node*, Slots> slots_;
-  std::size_t dead_ = 0;  // entries waiting for the next compaction
+  std::uint64_t nextTicket_ = 0;
+  // Entries waiting for a compaction, which moves everything behind them and so waits
+  // until they are half the lists.
+  std::size_t deadTimers_ = 0;
+  std::size_t deadUpdates_ = 0;
   bool ticking_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,48 @@ TEST_F(TimersTest, CallbacksMayUnscheduleAndScheduleWhileTicking) {
   run(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"self", "killer", "newcomer"}));
   EXPECT_EQ(Timers::get().timerCount(), 1u);
+}
+
+TEST_F(TimersTest, TimersFireInScheduleOrderAcrossNodesThroughRemovals) {
+  std::vector<std::string> order;
+  const auto note = [&order](const char* what) { return [&order, what](float) { order.push_back(what); }; };
+  const Handle<Node> other(Node::create());
+  other->enterWithoutParent();
+  node->schedule("a", note("a"), 0.0f);
+  other->schedule("b", note("b"), 0.0f);
+  node->schedule("c", note("c"), 0.0f);
+  other->schedule("d", note("d"), 0.0f);
+  node->schedule("e", note("e"), 0.0f);
+  run(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+
+  // Scheduling a key again puts it last; the removals leave the lists half dead.
+  order.clear();
+  node->schedule("a", note("a again"), 0.0f);
+  other->unscheduleAllTimers();
+  node->unschedule("c");
+  run(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"e", "a again"}));
+  EXPECT_FALSE(node->isScheduled("c"));
+  EXPECT_FALSE(other->isScheduled("b"));
+
+  // A callback whose captures, as they go, unschedule a timer of another node.
+  struct Parting {
+    std::function<void()> then;
+    ~Parting() { then(); }
+  };
+  auto parting = std::make_shared<Parting>();
+  parting->then = [this] { node->unschedule("e"); };
+  other->schedule("p", [parting](float) {}, 0.0f);
+  other->schedule("q", note("q"), 0.0f);
+  parting.reset();
+  other->unscheduleAllTimers();
+  EXPECT_FALSE(node->isScheduled("e"));
+  order.clear();
+  run(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a again"}));
+  EXPECT_EQ(Timers::get().timerCount(), 1u);
+  other->exitWithoutParent();
 }
 
 TEST_F(TimersTest, RescheduledKeyReplacesTheOldTimer) {
