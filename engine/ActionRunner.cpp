@@ -108,7 +108,11 @@ Action* ActionRunner::findByTag(const Node* target, int tag) const {
 }
 
 int ActionRunner::countFor(const Node* target) const {
-  return target == nullptr ? 0 : static_cast<int>(target->actionTickets_.size());
+  // By address only, so it may be asked about a node that is gone (a live node answers
+  // from its own tickets: Node::getNumberOfRunningActions).
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& e) {
+    return e.alive && e.target.get() == target;
+  }));
 }
 
 std::size_t ActionRunner::size() const { return entries_.size() - dead_; }

@@ -18,6 +18,7 @@ class ActionRunner {
   void remove(Action* action);
   void removeByTag(Node* target, int tag);
   Action* findByTag(const Node* target, int tag) const;
+  // Walks the whole list; safe for a node that is already gone.
   int countFor(const Node* target) const;
   std::size_t size() const;
   // Steps every action of a ticking target; actions added meanwhile start next frame.

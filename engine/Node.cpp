@@ -275,7 +275,7 @@ void Node::stopActionByTag(int tag) { ActionRunner::get().removeByTag(this, tag)
 
 Action* Node::getActionByTag(int tag) const { return ActionRunner::get().findByTag(this, tag); }
 
-int Node::getNumberOfRunningActions() const { return ActionRunner::get().countFor(this); }
+int Node::getNumberOfRunningActions() const { return static_cast<int>(actionTickets_.size()); }
 
 // --- physics ----------------------------------------------------------------
 
