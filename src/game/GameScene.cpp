@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,7 @@ GameScene::~GameScene() {
   if (contactListening && getPhysicsWorld()) getPhysicsWorld()->removeContactListener(this);
   if (currentScene == this) currentScene = nullptr;
   fishMap.clear();
+  fishOrder.clear();
 }
 
 bool GameScene::init() {
@@ -338,21 +340,54 @@ void GameScene::checkTouchStatus(float dt) {
 
 void GameScene::addFishWidget(FishWidget* fish) {
   if (!fish) return;
-  fishMap[static_cast<int>(fish->fishIdValue())] = fish;
+  const int key = static_cast<int>(fish->fishIdValue());
+  fishMap[key] = fish;
+  registerInOrder(key, fish);
   addChild(fish, kZFish);
 }
 
 void GameScene::removeFishWidget(FishWidget* fish) {
   if (!fish) return;
-  fishMap.erase(static_cast<int>(fish->fishIdValue()));
+  const int key = static_cast<int>(fish->fishIdValue());
+  if (fishMap.erase(key) > 0) unregisterFromOrder(key);
   fish->die();
 }
 
 void GameScene::dropFishWidget(FishWidget* fish) {
   if (!fish) return;
   const auto entry = fishMap.find(static_cast<int>(fish->fishIdValue()));
-  if (entry != fishMap.end() && entry->second == fish) fishMap.erase(entry);
+  if (entry != fishMap.end() && entry->second == fish) {
+    unregisterFromOrder(entry->first);
+    fishMap.erase(entry);
+  }
   fish->removeFromParent(true);
+}
+
+namespace {
+template <class Order>
+auto orderSlot(Order& order, int key) {
+  return std::lower_bound(order.begin(), order.end(), key,
+                          [](const auto& entry, int k) { return entry.key < k; });
+}
+}  // namespace
+
+void GameScene::registerInOrder(int key, FishWidget* fish) {
+  // Ids only grow, so a new fish nearly always goes at the end.
+  if (fishOrder.empty() || fishOrder.back().key < key) {
+    fishOrder.push_back({key, fish});
+    return;
+  }
+  const auto at = orderSlot(fishOrder, key);
+  if (at != fishOrder.end() && at->key == key) {
+    at->fish = fish;  // the map's entry was replaced too
+  } else {
+    fishOrder.insert(at, {key, fish});
+  }
+}
+
+void GameScene::unregisterFromOrder(int key) {
+  const auto at = orderSlot(fishOrder, key);
+  if (at != fishOrder.end() && at->key == key) fishOrder.erase(at);
 }
 
 // --- catching ---
@@ -361,10 +396,12 @@ namespace {
 
 enum class ContactKind { Fish, Bullet, Other };
 
-// By exact class: anything derived from a fish or a bullet does not count as one.
+// By exact class: anything derived from a fish or a bullet does not count as one. An exact
+// match already makes the static_cast safe, so no dynamic_cast is paid per contact.
 ContactKind kindOf(reef::Node* node) {
-  if (typeid(*node) == typeid(FishWidget) && dynamic_cast<FishWidget*>(node)) return ContactKind::Fish;
-  if (typeid(*node) == typeid(BulletWidget) && dynamic_cast<BulletWidget*>(node)) return ContactKind::Bullet;
+  const std::type_info& type = typeid(*node);
+  if (type == typeid(FishWidget)) return ContactKind::Fish;
+  if (type == typeid(BulletWidget)) return ContactKind::Bullet;
   return ContactKind::Other;
 }
 
@@ -430,12 +467,13 @@ int GameScene::pickCandidate(size_t count) { return reef::Random::between(0, sta
 
 void GameScene::catchFish(NetWidget* net) {
   if (!net) return;
-  std::vector<const std::map<int, FishWidget*>::value_type*> candidates;
-  netCandidates(fishMap, net->getPosition(), [](const auto& entry) { return entry.second->getPosition(); },
-                candidates);
-  if (candidates.empty()) return;
+  if (netScratch.size() < fishOrder.size()) netScratch.resize(fishOrder.size());
+  const size_t count = collectInReach(
+      fishOrder, net->getPosition(), [](const OrderedFish& entry) { return entry.fish->getPosition(); },
+      netScratch.data());
+  if (count == 0) return;
 
-  FishWidget* const fish = candidates[pickCandidate(candidates.size())]->second;
+  FishWidget* const fish = netScratch[pickCandidate(count)]->fish;
   const FishModel& kind = fish->getFishModel();
   if (!kind.isKill()) return;
   const int payout = payoutOf(currentRoom.rate, kind.getKillRate(), net->getRate());

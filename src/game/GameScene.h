@@ -94,19 +94,26 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
     const bool rim = squared <= 1.025 * kNetReach * kNetReach && !inside;
     return inside || (rim && std::hypot(dx, dy) < kNetReach);
   }
-  // Fills `out` with the registry entries in reach of `at`, in registry order (ascending id
-  // for the scene's map); positionOf(entry) gives an entry's position.
+  // Writes the registry entries in reach of `at` to `out`, which has room for all of them,
+  // in registry order (ascending id for the scene's map), and returns how many there are;
+  // positionOf(entry) gives an entry's position.
   template <class Registry, class PositionOf>
-  static void netCandidates(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
-                            std::vector<const typename Registry::value_type*>& out) {
+  static size_t collectInReach(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
+                               const typename Registry::value_type** out) {
     // Every entry is written and only those in reach are kept: no branch on the distance.
-    out.resize(registry.size());
     size_t kept = 0;
     for (const auto& entry : registry) {
       out[kept] = &entry;
       kept += inNetReach(positionOf(entry), at) ? 1 : 0;
     }
-    out.resize(kept);
+    return kept;
+  }
+  // The same, into a vector that ends up holding just the candidates.
+  template <class Registry, class PositionOf>
+  static void netCandidates(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
+                            std::vector<const typename Registry::value_type*>& out) {
+    out.resize(registry.size());
+    out.resize(collectInReach(registry, at, positionOf, out.data()));
   }
   // The uniform choice among `count` (> 0) candidates: an index in [0, count - 1].
   static int pickCandidate(size_t count);
@@ -164,8 +171,21 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void payGold(int64_t amount);
   void payDiamonds(int64_t amount);
 
+  // Keeps `fishOrder` in step with `fishMap`: one entry per key, ascending.
+  void registerInOrder(int key, FishWidget* fish);
+  void unregisterFromOrder(int key);
+
   FishLogic fishLogic;
   std::map<int, FishWidget*> fishMap;  // not owned: the scene graph owns the fish
+  // The registry again, flat and in the map's order: every net walks all of it, and a walk
+  // over contiguous entries is several times cheaper than one through the tree's nodes.
+  struct OrderedFish {
+    int key;
+    FishWidget* fish;
+  };
+  std::vector<OrderedFish> fishOrder;
+  // catchFish's candidates: only ever grows, so a net neither allocates nor clears it.
+  std::vector<const OrderedFish*> netScratch;
   bool contactListening = false;       // the world holds our begin handler
   reef::Handle<reef::TouchListener> touchListener;
   CannonWidget* cannon = nullptr;

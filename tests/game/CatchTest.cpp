@@ -2,6 +2,8 @@
 // the bomb, on the real generated assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -165,6 +167,40 @@ TEST_F(CatchTest, OneNetCatchesAtMostOneOfSeveralCandidates) {
   int left = 0;
   for (FishWidget* one : fish) left += registered(one);
   EXPECT_EQ(left, 2);
+}
+
+TEST_F(CatchTest, NetDrawsAmongRegisteredFishInIdOrderWhateverTheOrderTheyCameIn) {
+  // Fish join out of id order, one dies in place and one is sent away: the draw must still
+  // index the registered fish in ascending id, the one the balance report assumes.
+  std::vector<int> seen(3, 0);
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    std::vector<FishWidget*> made;
+    for (int i = 0; i < 5; ++i) made.push_back(FishWidget::create(kindOf(1001, 1.0, 1, 0)));
+    for (const int i : {3, 0, 4, 1, 2}) {
+      scene->addFishWidget(made[i]);
+      made[i]->setPosition(300, 300);
+    }
+    scene->removeFishWidget(made[1]);  // dying where the net lands
+    scene->dropFishWidget(made[4]);
+    const std::vector<FishWidget*> registeredInIdOrder = {made[0], made[2], made[3]};
+    NetWidget* const at = net(300, 300, 1);
+    reef::Random::seed(seed);
+    const int expected = GameScene::pickCandidate(registeredInIdOrder.size());
+    reef::Random::seed(seed);
+    const int64_t before = holder()->getGold();
+
+    scene->catchFish(at);
+
+    EXPECT_EQ(holder()->getGold() - before, 2) << "seed " << seed;
+    for (size_t i = 0; i < registeredInIdOrder.size(); ++i) {
+      EXPECT_EQ(registered(registeredInIdOrder[i]), static_cast<int>(i) != expected) << "seed " << seed << " fish " << i;
+    }
+    ++seen[expected];
+    for (FishWidget* one : registeredInIdOrder) {
+      if (registered(one)) scene->dropFishWidget(one);
+    }
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 0) << "every place in the order was drawn at least once";
 }
 
 TEST_F(CatchTest, FishWithNoChanceEscapesTheNetButNotTheBomb) {
