@@ -1,5 +1,7 @@
 #include "combat/NetWidget.h"
 
+#include <string>
+
 #include "engine/Body.h"
 #include "engine/CompositeActions.h"
 #include "engine/FadeActions.h"
@@ -17,9 +19,10 @@ NetWidget* NetWidget::create(const reef::Vec2& position) {
 
 bool NetWidget::init() {
   if (!reef::Control::init()) return false;
-  sprite = reef::Sprite::createWithFrameName("net_elementary_01.png");
+  static const std::string picture = "net_elementary_01.png";  // a storm opens dozens of nets a frame
+  sprite = reef::Sprite::createWithFrameName(picture);
   if (!sprite) {
-    reef::logWarn("NetWidget", "no net frame net_elementary_01.png");
+    reef::logWarn("NetWidget", "no net frame %s", picture.c_str());
     sprite = reef::Sprite::create();
   }
   setBody(createNetBody(sprite->getContentSize()));

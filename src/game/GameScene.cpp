@@ -414,18 +414,24 @@ void addEffect(reef::Node* parent, const std::string& file, const reef::Vec2& at
   parent->addChild(effect, z);
 }
 
-// As many explosion layers as there are consecutively numbered files (at most 7). Counted
+// The explosion layers' files: as many as are consecutively numbered (at most 7). Found
 // once per asset tree: a storm of catches would otherwise search the folders for each.
-int explosionLayers() {
-  static std::string countedFor;
-  static int layers = 0;
+const std::vector<std::string>& explosionLayers() {
+  static std::string countedRoot;
+  static std::vector<std::string> countedPaths;
+  static std::vector<std::string> layers;
+  static bool counted = false;
   const reef::Files& files = reef::Files::get();
-  std::string tree = files.assetRoot();
-  for (const std::string& dir : files.searchPaths()) tree += '\n' + dir;
-  if (tree == countedFor) return layers;
-  layers = 0;
-  while (layers < 7 && files.exists(numbered("particles/efc_explode_%02d.plist", layers + 1))) ++layers;
-  countedFor = tree;
+  if (counted && files.assetRoot() == countedRoot && files.searchPaths() == countedPaths) return layers;
+  layers.clear();
+  while (layers.size() < 7) {
+    std::string name = numbered("particles/efc_explode_%02d.plist", static_cast<int>(layers.size()) + 1);
+    if (!files.exists(name)) break;
+    layers.push_back(std::move(name));
+  }
+  countedRoot = files.assetRoot();
+  countedPaths = files.searchPaths();
+  counted = true;
   return layers;
 }
 
@@ -459,7 +465,8 @@ bool GameScene::onContactBegin(const reef::Contact& contact) {
 void GameScene::addNetWidget(NetWidget* net) {
   if (!net) return;
   addChild(net, kZNet);
-  addEffect(this, "particles/star.plist", net->getPosition(), kZStar);
+  static const std::string star = "particles/star.plist";
+  addEffect(this, star, net->getPosition(), kZStar);
   catchFish(net);
 }
 
@@ -495,18 +502,19 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
     player()->killOneFish(kind.reslId);
   }
   if (kind.reslId >= 1012) {
-    const int layers = explosionLayers();
-    for (int i = 1; i <= layers; ++i) addEffect(this, numbered("particles/efc_explode_%02d.plist", i), p, kZCatchEffects);
+    for (const std::string& layer : explosionLayers()) addEffect(this, layer, p, kZCatchEffects);
   }
 
   char amount[32];
   std::snprintf(amount, sizeof amount, "%lld", static_cast<long long>(payout));
   std::vector<reef::Frame*> spin;
+  spin.reserve(8);
   for (int f = 1; f <= 8; ++f) {
     char name[96];
     std::snprintf(name, sizeof name, "%s_%02d.png", kind.glodPicture.c_str(), f);
     spin.push_back(reef::FrameCache::get().frame(name));
   }
+  const std::string coinPicture = kind.glodPicture + "_01.png";  // named once, not per coin
   for (int k = 0; k < kind.Number; ++k) {
     reef::Vec2 at = p;
     if (k > 0) {
@@ -515,7 +523,7 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
       const long r2 = lrand48();
       at = reef::Vec2(p.x + static_cast<float>(60 - r1 % 120), p.y + static_cast<float>(60 - r2 % 120));
     }
-    reef::Sprite* const coin = reef::Sprite::createWithFrameName(kind.glodPicture + "_01.png");
+    reef::Sprite* const coin = reef::Sprite::createWithFrameName(coinPicture);
     if (coin) {
       coin->setName("coin");
       coin->setPosition(at);

@@ -22,6 +22,7 @@
 #include "engine/FrameCache.h"
 #include "engine/Label.h"
 #include "engine/Object.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
 #include "fish/FishWidget.h"
@@ -231,6 +232,41 @@ TEST_F(CatchTest, OnlyTheSixSpecialKindsAreCounted) {
     } else {
       EXPECT_EQ(after, before) << c.kind;
     }
+  }
+}
+
+TEST_F(CatchTest, BigKindsExplodeInEveryConsecutiveLayerOfTheAssetTreeInUse) {
+  // A second tree whose numbering stops after layer 2 (layer 4 is there, past the gap).
+  const fs::path trimmed = fs::path(dir) / "assets";
+  const fs::path particles = fs::path(FISH_ASSETS_DIR) / "particles";
+  fs::create_directories(trimmed / "particles");
+  for (const auto& file : fs::directory_iterator(particles)) {
+    const std::string name = file.path().filename().string();
+    if (name != "efc_explode_03.plist") fs::copy_file(file.path(), trimmed / "particles" / name);
+  }
+  struct Case {
+    int kind;
+    std::string root;
+    size_t layers;
+  };
+  const Case cases[] = {{1011, FISH_ASSETS_DIR, 0}, {1012, FISH_ASSETS_DIR, 4}, {1020, trimmed.string(), 2},
+                        {1012, FISH_ASSETS_DIR, 4}};
+  for (const Case& c : cases) {
+    reef::Files::get().setAssetRoot(c.root);
+    auto explosions = [&] {
+      std::vector<reef::ParticleEmitter*> found;
+      for (reef::ParticleEmitter* one : childrenOf<reef::ParticleEmitter>()) {
+        if (one->getZOrder() == GameScene::kZCatchEffects) found.push_back(one);
+      }
+      return found;
+    };
+    const size_t before = explosions().size();
+    FishWidget* const fish = addFish(kindOf(c.kind, 1.0, 1, 0), 420, 310);
+    scene->catchFish(net(420, 310, 1));
+    ASSERT_FALSE(registered(fish)) << c.kind;
+    const std::vector<reef::ParticleEmitter*> after = explosions();
+    EXPECT_EQ(after.size() - before, c.layers) << c.kind << " in " << c.root;
+    for (size_t i = before; i < after.size(); ++i) EXPECT_EQ(after[i]->getPosition(), reef::Vec2(420, 310));
   }
 }
 
