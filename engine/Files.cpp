@@ -35,6 +35,20 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
+// Absolute and without "." or ".." parts, so two folders can be compared by prefix;
+// "" if the file system cannot say.
+std::string comparable(const std::string& dir) {
+  std::error_code error;
+  const std::filesystem::path made =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(dir.empty() ? "." : dir, error), error);
+  if (error) return "";
+  return withSlash(made.lexically_normal().string());
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
 std::string defaultWritableFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && data[0] == '/') return withSlash(data) + "fishgame/";
@@ -52,17 +66,58 @@ Files& Files::get() {
 
 Files::Files() : writableFolder_(defaultWritableFolder()) {}
 
-void Files::setAssetRoot(const std::string& dir) { assetRoot_ = dir; }
+void Files::setAssetRoot(const std::string& dir) {
+  assetRoot_ = dir;
+  changed();
+}
 
 const std::string& Files::assetRoot() const { return assetRoot_; }
 
-void Files::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void Files::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+  changed();
+}
 
 const std::vector<std::string>& Files::searchPaths() const { return searchPaths_; }
 
+void Files::forgetLookups() { changed(); }
+
+void Files::changed() {
+  lookups_.clear();
+  remembers_ = -1;
+  ++generation_;
+}
+
+bool Files::remembersLookups() const {
+  if (remembers_ >= 0) return remembers_ != 0;
+  const std::string writable = comparable(writableFolder_);
+  bool apart = !writable.empty();
+  std::vector<std::string> dirs;
+  for (const std::string& entry : searchPaths_) {
+    dirs.push_back(!entry.empty() && entry.front() == '/' ? entry : joinPath(assetRoot_, entry));
+  }
+  dirs.push_back(assetRoot_);
+  for (const std::string& dir : dirs) {
+    const std::string assets = comparable(dir);
+    if (assets.empty() || startsWith(assets, writable) || startsWith(writable, assets)) apart = false;
+  }
+  remembers_ = apart ? 1 : 0;
+  return apart;
+}
+
 std::string Files::fullPath(const std::string& name) const {
   if (name.empty()) return "";
+  // Absolute names are how stored files are reached: never remembered.
   if (name.front() == '/') return isRegularFile(name) ? name : "";
+  const auto known = lookups_.find(name);
+  if (known != lookups_.end()) return known->second;
+  std::string found = search(name);
+  // Misses are asked again: a table that appears later (written or fetched) must be seen.
+  if (!found.empty() && remembersLookups()) lookups_.emplace(name, found);
+  return found;
+}
+
+std::string Files::search(const std::string& name) const {
   for (const std::string& entry : searchPaths_) {
     const std::string dir = !entry.empty() && entry.front() == '/' ? entry : joinPath(assetRoot_, entry);
     const std::string candidate = joinPath(dir, name);
@@ -116,6 +171,7 @@ void Files::setWritableFolder(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(writableFolder_, error);
   if (error) logError(kTag, "cannot create writable folder %s: %s", writableFolder_.c_str(), error.message().c_str());
+  changed();  // it may now share the asset tree
 }
 
 std::string Files::writableFolder() const { return writableFolder_; }

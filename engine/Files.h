@@ -1,7 +1,9 @@
 #pragma once
 // File access for the game: read-only assets found through search paths under one asset
 // root, and one writable folder for what the game stores.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Value.h"
@@ -22,9 +24,19 @@ class Files {
   const std::vector<std::string>& searchPaths() const;
 
   // First hit over the search paths, then the root; an existing absolute path as is;
-  // "" if not found.
+  // "" if not found. Where an asset name was found is remembered until the root or the
+  // search paths are set again or forgetLookups() is called; misses, absolute paths, and
+  // everything while the writable folder shares the asset tree, are checked every time.
   std::string fullPath(const std::string& name) const;
   bool exists(const std::string& name) const;
+  // For code that adds, removes or rewrites asset files on purpose (tests writing scratch trees).
+  void forgetLookups();
+  // Changes whenever a name may have come to mean another file; caches of what was read
+  // from assets compare it to see that they must read again.
+  uint64_t lookupGeneration() const { return generation_; }
+  // False while the writable folder lies inside the asset tree (or holds it): then a name
+  // may meet a file the game wrote, and every lookup goes to the file system.
+  bool remembersLookups() const;
 
   bool readBytes(const std::string& name, std::string& out) const;  // false if missing/unreadable
   std::string readText(const std::string& name) const;              // "" if missing
@@ -38,9 +50,16 @@ class Files {
 
  private:
   Files();
+  std::string search(const std::string& name) const;
+  void changed();
+
   std::string assetRoot_;
   std::vector<std::string> searchPaths_;
   std::string writableFolder_;
+  // Asset name to the full path it was found at. The game runs on one thread.
+  mutable std::unordered_map<std::string, std::string> lookups_;
+  uint64_t generation_ = 1;
+  mutable int remembers_ = -1;  // -1: not worked out since the last change
 };
 
 }  // namespace reef

@@ -64,6 +64,70 @@ TEST_F(FilesTest, AbsolutePathsAreUsedAsIs) {
   const std::string absolute = root + "/a/abs.txt";
   EXPECT_EQ(files.fullPath(absolute), absolute);
   EXPECT_EQ(files.fullPath(root + "/a/none.txt"), "");
+  // Stored files are reached this way: never answered from memory.
+  fs::remove(absolute);
+  EXPECT_EQ(files.fullPath(absolute), "");
+}
+
+TEST_F(FilesTest, RememberedLookupsFollowChangesToTheTree) {
+  write("a/bg.png", "a");
+  write("b/bg.png", "b");
+  files.setSearchPaths({"a", "b"});
+  EXPECT_EQ(files.readText("bg.png"), "a");
+  files.setSearchPaths({"b", "a"});
+  EXPECT_EQ(files.readText("bg.png"), "b") << "a new search order";
+  files.setAssetRoot(root + "/a");
+  EXPECT_EQ(files.readText("bg.png"), "a") << "a new root";
+  files.setAssetRoot(root);
+
+  // Misses are not remembered: a file that appears later is found at once.
+  EXPECT_FALSE(files.exists("late.txt"));
+  write("a/late.txt", "late");
+  EXPECT_EQ(files.readText("late.txt"), "late");
+
+  // A file added ahead of a remembered one, or one taken away, once the tree is declared changed.
+  write("b/late.txt", "ahead");
+  files.forgetLookups();
+  EXPECT_EQ(files.readText("late.txt"), "ahead");
+  fs::remove(fs::path(root) / "a/late.txt");
+  fs::remove(fs::path(root) / "b/late.txt");
+  files.forgetLookups();
+  EXPECT_FALSE(files.exists("late.txt"));
+}
+
+TEST_F(FilesTest, NothingIsRememberedWhileTheWritableFolderSharesTheTree) {
+  const std::string saved = files.writableFolder();
+  char pattern[] = "/tmp/reef_files_save_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string apart = pattern;
+  files.setSearchPaths({"a", "b"});
+  struct Case {
+    const char* what;
+    std::string folder;
+    bool remembers;
+  };
+  const Case cases[] = {
+      {"inside a search path", root + "/a", false},
+      {"inside the root", root + "/save", false},
+      {"holding the root", fs::path(root).parent_path().string(), false},
+      {"through a dot part", root + "/b/../a/./", false},
+      {"apart", apart, true},
+  };
+  for (const Case& c : cases) {
+    files.setWritableFolder(c.folder);
+    EXPECT_EQ(files.remembersLookups(), c.remembers) << c.what;
+  }
+
+  // What the game stores ahead of an asset of the same name is seen as soon as it is written.
+  write("b/scores.txt", "shipped");
+  files.setWritableFolder(root + "/a");
+  EXPECT_EQ(files.readText("scores.txt"), "shipped");
+  write("a/scores.txt", "stored");
+  EXPECT_EQ(files.readText("scores.txt"), "stored");
+
+  files.setWritableFolder(saved);
+  std::error_code ignored;
+  fs::remove_all(apart, ignored);
 }
 
 TEST_F(FilesTest, ReadsBytesExactly) {
