@@ -12,13 +12,13 @@ constexpr const char* kTag = "action";
 // A child that ends at once may end again at once; cap the restarts of one frame.
 constexpr int kMaxRestartsPerStep = 64;
 
-bool acceptChildren(const std::vector<Action*>& actions, const char* what) {
-  if (actions.empty()) {
+bool acceptChildren(Action* const* actions, std::size_t count, const char* what) {
+  if (count == 0) {
     logWarn(kTag, "%s without actions", what);
     return false;
   }
-  for (const Action* action : actions) {
-    if (action == nullptr || action->partDuration() < 0.0f) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (actions[i] == nullptr || actions[i]->partDuration() < 0.0f) {
       logWarn(kTag, "%s given a missing or endless action", what);
       return false;
     }
@@ -26,10 +26,11 @@ bool acceptChildren(const std::vector<Action*>& actions, const char* what) {
   return true;
 }
 
-std::vector<Action*> clones(const std::vector<Handle<Action>>& actions) {
+template <class Part>
+std::vector<Action*> clones(const std::vector<Part>& parts) {
   std::vector<Action*> out;
-  out.reserve(actions.size());
-  for (const Handle<Action>& a : actions) out.push_back(a->clone());
+  out.reserve(parts.size());
+  for (const Part& part : parts) out.push_back(part.action->clone());
   return out;
 }
 }  // namespace
@@ -45,7 +46,8 @@ Action* DelayTime::reverse() const { return create(getDuration()); }
 // --- Sequence -----------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-  return create(std::vector<Action*>(actions));
+  Sequence* const sequence = spawn<Sequence>();
+  return sequence->initParts(actions.begin(), actions.size()) ? sequence : nullptr;
 }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
@@ -53,15 +55,15 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
   return sequence->init(actions) ? sequence : nullptr;
 }
 
-bool Sequence::init(const std::vector<Action*>& actions) {
-  if (!acceptChildren(actions, "sequence")) return false;
+bool Sequence::init(const std::vector<Action*>& actions) { return initParts(actions.data(), actions.size()); }
+
+bool Sequence::initParts(Action* const* actions, std::size_t count) {
+  if (!acceptChildren(actions, count, "sequence")) return false;
   float end = 0.0f;
-  actions_.reserve(actions.size());
-  ends_.reserve(actions.size());
-  for (Action* action : actions) {
-    actions_.emplace_back(action);
-    end += action->partDuration();
-    ends_.push_back(end);
+  parts_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    end += actions[i]->partDuration();
+    parts_.push_back({Handle<Action>(actions[i]), end});
   }
   return initWithDuration(end);
 }
@@ -73,7 +75,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-  if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+  if (currentStarted_ && current_ < parts_.size()) parts_[current_].action->stop();
   currentStarted_ = false;
   IntervalAction::stop();
 }
@@ -82,14 +84,14 @@ void Sequence::update(float t) {
   Node* const target = getTarget();
   if (target == nullptr) return;
   const float now = t * getDuration();
-  while (current_ < actions_.size()) {
-    Action* const action = actions_[current_].get();
+  while (current_ < parts_.size()) {
+    Action* const action = parts_[current_].action.get();
     if (!currentStarted_) {
       action->startWithTarget(target);
       currentStarted_ = true;
     }
-    const float begin = current_ == 0 ? 0.0f : ends_[current_ - 1];
-    const float end = ends_[current_];
+    const float begin = current_ == 0 ? 0.0f : parts_[current_ - 1].end;
+    const float end = parts_[current_].end;
     if (t < 1.0f && now < end) {
       action->update(end > begin ? (now - begin) / (end - begin) : 1.0f);
       return;
@@ -103,12 +105,12 @@ void Sequence::update(float t) {
   }
 }
 
-Action* Sequence::clone() const { return create(clones(actions_)); }
+Action* Sequence::clone() const { return create(clones(parts_)); }
 
 Action* Sequence::reverse() const {
   std::vector<Action*> reversed;
-  for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-    Action* const back = (*it)->reverse();
+  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
+    Action* const back = it->action->reverse();
     if (back == nullptr) return nullptr;
     reversed.push_back(back);
   }
@@ -117,37 +119,39 @@ Action* Sequence::reverse() const {
 
 // --- Spawn --------------------------------------------------------------------
 
-Spawn* Spawn::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
+Spawn* Spawn::create(std::initializer_list<Action*> actions) {
+  Spawn* const group = spawn<Spawn>();
+  return group->initParts(actions.begin(), actions.size()) ? group : nullptr;
+}
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
   Spawn* const group = spawn<Spawn>();
   return group->init(actions) ? group : nullptr;
 }
 
-bool Spawn::init(const std::vector<Action*>& actions) {
-  if (!acceptChildren(actions, "parallel group")) return false;
+bool Spawn::init(const std::vector<Action*>& actions) { return initParts(actions.data(), actions.size()); }
+
+bool Spawn::initParts(Action* const* actions, std::size_t count) {
+  if (!acceptChildren(actions, count, "parallel group")) return false;
   float longest = 0.0f;
-  actions_.reserve(actions.size());
-  durations_.reserve(actions.size());
-  for (Action* action : actions) {
-    actions_.emplace_back(action);
-    durations_.push_back(action->partDuration());
-    longest = std::max(longest, durations_.back());
+  parts_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    parts_.push_back({Handle<Action>(actions[i]), actions[i]->partDuration(), false});
+    longest = std::max(longest, parts_.back().duration);
   }
-  finished_.assign(actions_.size(), false);
   return initWithDuration(longest);
 }
 
 void Spawn::startWithTarget(Node* target) {
   IntervalAction::startWithTarget(target);
-  finished_.assign(actions_.size(), false);
-  for (const Handle<Action>& action : actions_) action->startWithTarget(target);
+  for (Part& part : parts_) part.finished = false;
+  for (const Part& part : parts_) part.action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-  for (std::size_t i = 0; i < actions_.size(); ++i) {
-    if (!finished_[i]) actions_[i]->stop();
-    finished_[i] = true;
+  for (Part& part : parts_) {
+    if (!part.finished) part.action->stop();
+    part.finished = true;
   }
   IntervalAction::stop();
 }
@@ -155,32 +159,32 @@ void Spawn::stop() {
 void Spawn::update(float t) {
   if (getTarget() == nullptr) return;
   const float now = t * getDuration();
-  for (std::size_t i = 0; i < actions_.size(); ++i) {
-    if (finished_[i]) continue;
-    const float length = durations_[i];
+  for (Part& part : parts_) {
+    if (part.finished) continue;
+    const float length = part.duration;
     const float local = (t >= 1.0f || length <= 0.0f) ? 1.0f : now / length;
     if (local < 1.0f) {
-      actions_[i]->update(local);
+      part.action->update(local);
       if (getTarget() == nullptr) return;
       continue;
     }
-    actions_[i]->update(1.0f);
+    part.action->update(1.0f);
     if (getTarget() == nullptr) return;
-    finished_[i] = true;
-    actions_[i]->stop();
+    part.finished = true;
+    part.action->stop();
   }
 }
 
-Action* Spawn::clone() const { return create(clones(actions_)); }
+Action* Spawn::clone() const { return create(clones(parts_)); }
 
 Action* Spawn::reverse() const {
   const float longest = getDuration();
   std::vector<Action*> reversed;
-  for (std::size_t i = 0; i < actions_.size(); ++i) {
-    Action* back = actions_[i]->reverse();
+  for (const Part& part : parts_) {
+    Action* back = part.action->reverse();
     if (back == nullptr) return nullptr;
     // Forwards they all start together, so backwards they must all end together.
-    if (durations_[i] < longest) back = Sequence::create({DelayTime::create(longest - durations_[i]), back});
+    if (part.duration < longest) back = Sequence::create({DelayTime::create(longest - part.duration), back});
     if (back == nullptr) return nullptr;
     reversed.push_back(back);
   }
@@ -192,7 +196,7 @@ Action* Spawn::reverse() const {
 Repeat* Repeat::create(Action* action, unsigned times) { return make<Repeat>(action, times); }
 
 bool Repeat::init(Action* action, unsigned times) {
-  if (!acceptChildren({action}, "repeat")) return false;
+  if (!acceptChildren(&action, 1, "repeat")) return false;
   inner_ = Handle<Action>(action);
   innerDuration_ = action->partDuration();
   times_ = times;

@@ -4,6 +4,7 @@
 // Children may be interval or instant actions (instants take no time). A chain hands the
 // time left over when one child ends to the next, so a call placed after a 1 s move fires
 // on the frame the move ends, and a whole chain lasts the sum of its parts to the frame.
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -41,8 +42,13 @@ class Sequence : public IntervalAction {
   Sequence() = default;
 
  private:
-  std::vector<Handle<Action>> actions_;
-  std::vector<float> ends_;  // when each child ends, seconds from the start
+  struct Part {
+    Handle<Action> action;
+    float end;  // when it ends, seconds from the start
+  };
+  bool initParts(Action* const* actions, std::size_t count);
+
+  std::vector<Part> parts_;
   std::size_t current_ = 0;
   bool currentStarted_ = false;
 };
@@ -65,9 +71,14 @@ class Spawn : public IntervalAction {
   Spawn() = default;
 
  private:
-  std::vector<Handle<Action>> actions_;
-  std::vector<float> durations_;
-  std::vector<bool> finished_;
+  struct Part {
+    Handle<Action> action;
+    float duration;
+    bool finished;
+  };
+  bool initParts(Action* const* actions, std::size_t count);
+
+  std::vector<Part> parts_;
 };
 
 // The child `times` times over, restarted from the node's state each time.
