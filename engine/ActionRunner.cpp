@@ -122,8 +122,9 @@ void ActionRunner::tick(float dt) {
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!entries_[i].alive || !entries_[i].target->isTicking()) continue;
-    // Hold the action: its step may stop it (and every other action of the target).
-    const Handle<Action> action = entries_[i].action;
+    // Its entry holds the action until the tick ends, even if the step stops it (and every
+    // other action of the target) or adds actions that move the list.
+    Action* const action = entries_[i].action.get();
     action->step(dt);
     if (entries_[i].alive && action->isDone()) stop(i, nullptr);
   }
