@@ -135,8 +135,10 @@ void Node::setZOrder(int z) {
 
 Transform Node::nodeToParentTransform() const {
   const float radians = rotation_ * kDegToRad;
-  const float cs = std::cos(radians);
-  const float sn = std::sin(radians);
+  // Most nodes never turn; sin(+-0) is +-0 and cos(0) is 1, so the result is the same bits.
+  const bool turned = rotation_ != 0.0f;
+  const float cs = turned ? std::cos(radians) : 1.0f;
+  const float sn = turned ? std::sin(radians) : radians;
   // Clockwise rotation in a y-up space, then scale, about the anchor point.
   Transform t;
   t.a = cs * scaleX_;
