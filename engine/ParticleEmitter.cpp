@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "engine/Body.h"
@@ -51,70 +52,75 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Effects are made by the dozen in a busy frame (a star per net, explosions per catch);
 // finding, reading and parsing the file each time cost more than the effect itself. A
-// parsed file is kept with the file's size and time, so an edited file is read again.
+// parsed file is kept for as long as Files says names mean the same files. While Files
+// cannot promise that (the writable folder shares the asset tree), the file's size and time
+// are checked instead, so a rewritten file is read again.
 struct CachedEffect {
   std::string path;
   off_t size = 0;
   struct timespec mtime {};
-  ParticleConfig config;
+  std::shared_ptr<const ParticleConfig> config;
 };
 
 bool sameFile(const CachedEffect& c, const struct stat& st) {
   return st.st_size == c.size && st.st_mtim.tv_sec == c.mtime.tv_sec && st.st_mtim.tv_nsec == c.mtime.tv_nsec;
 }
 
-std::map<std::string, CachedEffect>& effectCache() {
-  static std::map<std::string, CachedEffect> cache;
+struct EffectCache {
+  uint64_t generation = 0;
+  std::unordered_map<std::string, CachedEffect> byName;
+};
+
+EffectCache& effectCache() {
+  static EffectCache cache;
   return cache;
 }
 
-// The same name can mean another file under other search paths.
-std::string effectKey(const std::string& plistName) {
+std::shared_ptr<const ParticleConfig> loadEffect(const std::string& plistName) {
   const Files& files = Files::get();
-  std::string key = files.assetRoot();
-  for (const std::string& dir : files.searchPaths()) key += '\n' + dir;
-  return key + '\n' + plistName;
-}
-
-bool loadEffect(const std::string& plistName, ParticleConfig& out) {
-  const std::string key = effectKey(plistName);
-  auto& cache = effectCache();
-  const auto hit = cache.find(key);
-  struct stat st {};
-  if (hit != cache.end() && ::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) {
-    out = hit->second.config;
-    return true;
+  EffectCache& cache = effectCache();
+  if (cache.generation != files.lookupGeneration()) {
+    cache.byName.clear();
+    cache.generation = files.lookupGeneration();
   }
-  if (hit != cache.end()) cache.erase(hit);
-  const std::string path = Files::get().fullPath(plistName);
+  struct stat st {};
+  const auto hit = cache.byName.find(plistName);
+  if (hit != cache.byName.end()) {
+    if (files.remembersLookups()) return hit->second.config;
+    if (::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) return hit->second.config;
+    cache.byName.erase(hit);
+  }
+  const std::string path = files.fullPath(plistName);
   ValueDict dict;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !Files::get().readDictionary(plistName, dict)) return false;
-  out = ParticleConfig::fromDictionary(dict, plistName);
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !files.readDictionary(plistName, dict)) return nullptr;
+  ParticleConfig config = ParticleConfig::fromDictionary(dict, plistName);
   // The picture sits next to the file.
-  if (!out.texture.empty() && Files::get().exists(folderOf(plistName) + out.texture)) {
-    out.texture = folderOf(plistName) + out.texture;
+  if (!config.texture.empty() && files.exists(folderOf(plistName) + config.texture)) {
+    config.texture = folderOf(plistName) + config.texture;
   }
   CachedEffect entry;
   entry.path = path;
   entry.size = st.st_size;
   entry.mtime = st.st_mtim;
-  entry.config = out;
-  cache[key] = std::move(entry);
-  return true;
+  entry.config = std::make_shared<const ParticleConfig>(std::move(config));
+  return cache.byName.insert_or_assign(plistName, std::move(entry)).first->second.config;
 }
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter() = default;
+ParticleEmitter::ParticleEmitter() {
+  static const std::shared_ptr<const ParticleConfig> defaults = std::make_shared<const ParticleConfig>();
+  config_ = defaults;
+}
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistName) {
-  ParticleConfig config;
-  if (!loadEffect(plistName, config)) {
+  std::shared_ptr<const ParticleConfig> config = loadEffect(plistName);
+  if (!config) {
     logWarn("particles", "effect '%s' missing or unreadable", plistName.c_str());
     return nullptr;
   }
   ParticleEmitter* const emitter = spawn<ParticleEmitter>();
-  return emitter->initWithConfig(config, plistName) ? emitter : nullptr;
+  return emitter->initShared(std::move(config), plistName) ? emitter : nullptr;
 }
 
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
@@ -123,14 +129,19 @@ ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config)
 }
 
 bool ParticleEmitter::initWithConfig(const ParticleConfig& config, const std::string& source) {
-  if (!Node::init()) return false;
-  config_ = config;
+  return initShared(std::make_shared<const ParticleConfig>(config), source);
+}
+
+bool ParticleEmitter::initShared(std::shared_ptr<const ParticleConfig> config, const std::string& source) {
+  if (!Node::init() || !config) return false;
+  config_ = std::move(config);
   source_ = source;
   random_.seed(Random::next());
-  texture_ = config.texture.empty() ? nullptr : TextureCache::get().load(config.texture);
+  const ParticleConfig& c = *config_;
+  texture_ = c.texture.empty() ? nullptr : TextureCache::get().load(c.texture);
   if (!texture_) texture_ = softDot();
-  if (config.additive) setBlendMode(BlendMode::Additive);
-  particles_.reserve(static_cast<std::size_t>(std::min(config.capacity, 1024)));
+  if (c.additive) setBlendMode(BlendMode::Additive);
+  particles_.reserve(static_cast<std::size_t>(std::min(c.capacity, 1024)));
   resetSystem();
   return true;
 }
@@ -150,7 +161,7 @@ void ParticleEmitter::resetSystem() {
 }
 
 void ParticleEmitter::emitOne() {
-  const ParticleConfig& c = config_;
+  const ParticleConfig& c = *config_;
   Particle p;
   p.life = std::max(0.0f, c.life + c.lifeVar * uniform());
   p.pos = Vec2(c.spread.x * uniform(), c.spread.y * uniform());
@@ -178,7 +189,7 @@ void ParticleEmitter::emitOne() {
 void ParticleEmitter::simulate(float dt) {
   if (dt < 0.0f) dt = 0.0f;
   // Age and move the living first, so a particle born this step starts where it was born.
-  const Vec2 gravity = config_.gravity;
+  const Vec2 gravity = config_->gravity;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
@@ -195,17 +206,17 @@ void ParticleEmitter::simulate(float dt) {
                    particles_.end());
   if (!active_) return;
   float emitting = dt;
-  if (config_.emitSeconds >= 0.0f) {
-    emitting = std::min(dt, std::max(0.0f, config_.emitSeconds - emitClock_));
+  if (config_->emitSeconds >= 0.0f) {
+    emitting = std::min(dt, std::max(0.0f, config_->emitSeconds - emitClock_));
   }
   emitClock_ += dt;
-  emitBacklog_ += config_.rate * emitting;
+  emitBacklog_ += config_->rate * emitting;
   while (emitBacklog_ >= 1.0f) {
     emitBacklog_ -= 1.0f;
     // A full emitter skips the birth rather than saving it for later.
-    if (static_cast<int>(particles_.size()) < config_.capacity) emitOne();
+    if (static_cast<int>(particles_.size()) < config_->capacity) emitOne();
   }
-  if (config_.emitSeconds >= 0.0f && emitClock_ >= config_.emitSeconds) active_ = false;
+  if (config_->emitSeconds >= 0.0f && emitClock_ >= config_->emitSeconds) active_ = false;
 }
 
 void ParticleEmitter::onEnter() {

@@ -3,6 +3,7 @@
 // from its own random stream (seeded from the process random at creation), so a seeded
 // run repeats itself. Particles live in the emitter's own space.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,12 +26,12 @@ class ParticleEmitter : public Node {
   };
 
   // nullptr, logged, if the file is missing or not a property list. A missing texture
-  // draws soft round dots.
+  // draws soft round dots. A file is read once per asset tree (see Files::lookupGeneration).
   static ParticleEmitter* create(const std::string& plistName);
   static ParticleEmitter* createWithConfig(const ParticleConfig& config);
   bool initWithConfig(const ParticleConfig& config, const std::string& source);
 
-  const ParticleConfig& getConfig() const { return config_; }
+  const ParticleConfig& getConfig() const { return *config_; }
   const std::string& getSource() const { return source_; }
   // Restarts the random stream (tests and replays).
   void setSeed(uint32_t seed) { random_.seed(seed); }
@@ -56,10 +57,12 @@ class ParticleEmitter : public Node {
   ParticleEmitter();
 
  private:
+  bool initShared(std::shared_ptr<const ParticleConfig> config, const std::string& source);
   float uniform();   // -1..1
   void emitOne();
 
-  ParticleConfig config_;
+  // Shared by every emitter of one effect file: a net's star copies nothing.
+  std::shared_ptr<const ParticleConfig> config_;
   std::string source_;
   Handle<Texture> texture_;
   std::mt19937 random_;

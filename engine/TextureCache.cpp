@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include <iterator>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -11,7 +13,19 @@ TextureCache& TextureCache::get() {
 }
 
 Texture* TextureCache::load(const std::string& name) {
-  const std::string full = Files::get().fullPath(name);
+  const Files& files = Files::get();
+  if (namesGeneration_ != files.lookupGeneration()) {
+    names_.clear();
+    namesGeneration_ = files.lookupGeneration();
+  }
+  const auto known = names_.find(name);
+  if (known != names_.end()) return known->second;
+  Texture* const texture = loadPath(name, files.fullPath(name));
+  if (texture != nullptr && files.remembersLookups()) names_.emplace(name, texture);
+  return texture;
+}
+
+Texture* TextureCache::loadPath(const std::string& name, const std::string& full) {
   if (full.empty()) {
     if (reported_.insert(name).second) logWarn("texture", "picture '%s' not found", name.c_str());
     return nullptr;
@@ -35,6 +49,7 @@ Texture* TextureCache::find(const std::string& name) const {
 }
 
 void TextureCache::remove(Texture* texture) {
+  for (auto it = names_.begin(); it != names_.end();) it = it->second == texture ? names_.erase(it) : std::next(it);
   for (auto it = textures_.begin(); it != textures_.end(); ++it) {
     if (it->second.get() == texture) {
       textures_.erase(it);
@@ -44,6 +59,7 @@ void TextureCache::remove(Texture* texture) {
 }
 
 void TextureCache::clear() {
+  names_.clear();
   textures_.clear();
   reported_.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Textures by full path, so a picture asked for under two names is decoded once.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Object.h"
 #include "engine/Texture.h"
@@ -25,8 +27,13 @@ class TextureCache {
 
  private:
   TextureCache() = default;
+  Texture* loadPath(const std::string& name, const std::string& full);
   std::map<std::string, Handle<Texture>> textures_;  // by full path
   std::set<std::string> reported_;                   // names already logged as missing
+  // Names already found, so a picture asked for again costs no path lookup; valid while
+  // Files::lookupGeneration() stays namesGeneration_.
+  std::unordered_map<std::string, Texture*> names_;
+  uint64_t namesGeneration_ = 0;
 };
 
 }  // namespace reef

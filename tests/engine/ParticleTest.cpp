@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "RenderFixture.h"
@@ -115,6 +116,43 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
   stepFor(b, 0.3f);
   ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
   for (int i = 0; i < a->getParticleCount(); ++i) EXPECT_EQ(a->getParticles()[i].pos, b->getParticles()[i].pos);
+}
+
+TEST_F(ParticleTest, AnEffectIsReadOncePerAssetTree) {
+  reef::Files& files = reef::Files::get();
+  const std::string saved = files.writableFolder();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int capacity;
+  };
+  const Step steps[] = {
+      {"first read", [] {}, 100},
+      {"edited, not yet declared", [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>7</integer>")); }, 100},
+      {"declared", [&] { files.forgetLookups(); }, 7},
+      {"other search paths",
+       [&] {
+         writeText("hd/particles/burst.plist", plist("<key>capacity</key><integer>9</integer>"));
+         files.setSearchPaths({"hd"});
+       },
+       9},
+      {"back again", [&] { files.setSearchPaths({}); }, 7},
+      // With the writable folder in the tree nothing is promised, so the file itself is checked.
+      {"writable folder in the tree",
+       [&] {
+         files.setWritableFolder(root + "/save");
+         writeText("particles/burst.plist", plist("<key>capacity</key><integer>12</integer>"));
+       },
+       12},
+      {"edited again", [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>345</integer>")); }, 345},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+    ASSERT_NE(e, nullptr) << s.what;
+    EXPECT_EQ(e->getConfig().capacity, s.capacity) << s.what;
+  }
+  files.setWritableFolder(saved);
 }
 
 TEST_F(ParticleTest, ParticlesChangeOverTheirLife) {

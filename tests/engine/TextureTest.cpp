@@ -48,6 +48,28 @@ TEST_F(TextureTest, OnePictureUnderTwoNamesIsDecodedOnce) {
   EXPECT_EQ(reef::TextureCache::get().find("a.png"), byShortName);
 }
 
+TEST_F(TextureTest, NamesFollowTheSearchPathsAndRemovals) {
+  writeSolidPng("a/pic.png", 2, 2, 0xffffffff);
+  writeSolidPng("b/pic.png", 3, 3, 0xffffffff);
+  reef::TextureCache& cache = reef::TextureCache::get();
+  reef::Files::get().setSearchPaths({"a"});
+  ASSERT_NE(cache.load("pic.png"), nullptr);
+  EXPECT_EQ(cache.load("pic.png")->getPixelsWide(), 2);
+  reef::Files::get().setSearchPaths({"b"});
+  reef::Texture* const fromB = cache.load("pic.png");
+  ASSERT_NE(fromB, nullptr);
+  EXPECT_EQ(fromB->getPixelsWide(), 3) << "the same name under other search paths";
+
+  // A removed texture is decoded again, never handed out after it is gone.
+  cache.remove(fromB);
+  reef::FramePool::drain();
+  EXPECT_EQ(cache.size(), 1u);
+  reef::Texture* const again = cache.load("pic.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(again->getPixelsWide(), 3);
+}
+
 TEST_F(TextureTest, MissingOrBrokenFilesGiveNullAndOneLogLine) {
   writeText("broken.png", "this is not a picture");
   for (const char* name : {"missing.png", "broken.png"}) {
