@@ -19,6 +19,37 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Counts every insertion into any parent, so a later arrival always sorts after an earlier one.
 std::uint64_t arrivals = 0;
+
+// The children as they were when a walk began, each held: hooks may add or remove any.
+// A node entering or leaving has a few at most, so those are held without the heap.
+class HeldChildren {
+ public:
+  explicit HeldChildren(const std::vector<Node*>& children) : count_(children.size()) {
+    if (count_ > kInline) {
+      many_.assign(children.begin(), children.end());
+      return;
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+      few_[i] = children[i];
+      few_[i]->retain();
+    }
+  }
+  ~HeldChildren() {
+    if (count_ > kInline) return;
+    for (std::size_t i = 0; i < count_; ++i) few_[i]->release();
+  }
+  HeldChildren(const HeldChildren&) = delete;
+  HeldChildren& operator=(const HeldChildren&) = delete;
+
+  std::size_t size() const { return count_; }
+  Node* operator[](std::size_t i) const { return count_ > kInline ? many_[i].get() : few_[i]; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t count_;
+  Node* few_[kInline] = {};
+  std::vector<Handle<Node>> many_;
+};
 }  // namespace
 
 Node* Node::create() { return make<Node>(); }
@@ -194,23 +225,25 @@ bool Node::isVisibleInTree() const {
 void Node::onEnter() {
   running_ = true;
   if (body_) body_->nodeEntered();
-  // Hooks may add or remove children; walk a retained copy.
-  std::vector<Handle<Node>> children(children_.begin(), children_.end());
-  for (const auto& child : children) {
+  const HeldChildren children(children_);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Node* const child = children[i];
     if (child->parent_ == this && !child->running_) child->onEnter();
   }
 }
 
 void Node::onEnterTransitionDidFinish() {
-  std::vector<Handle<Node>> children(children_.begin(), children_.end());
-  for (const auto& child : children) {
+  const HeldChildren children(children_);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Node* const child = children[i];
     if (child->parent_ == this) child->onEnterTransitionDidFinish();
   }
 }
 
 void Node::onExit() {
-  std::vector<Handle<Node>> children(children_.begin(), children_.end());
-  for (const auto& child : children) {
+  const HeldChildren children(children_);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Node* const child = children[i];
     if (child->parent_ == this && child->running_) child->onExit();
   }
   if (body_) body_->nodeExited();
