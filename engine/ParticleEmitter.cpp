@@ -21,6 +21,8 @@ namespace reef {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr uint64_t kPcgMultiplier = 6364136223846793005ull;
+constexpr uint64_t kPcgIncrement = 1442695040888963407ull;  // odd: every state is reached
 
 std::string folderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -48,7 +50,25 @@ Texture* softDot() {
   return dot.get();
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// PCG32: a 64-bit state stepped by one multiply-add, a permuted 32-bit output.
+inline uint32_t nextFrom(uint64_t& state) {
+  const uint64_t old = state;
+  state = old * kPcgMultiplier + kPcgIncrement;
+  const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+  const auto rotation = static_cast<uint32_t>(old >> 59u);
+  return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
+}
+
+// -1..1 from the top 24 bits: our own mapping, so a seed gives the same effect everywhere.
+inline float uniformFrom(uint64_t& state) {
+  return static_cast<float>(nextFrom(state) >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+}
+
+// Plain compares: the particle loop compiles to fewer instructions than with std::clamp.
+float clamp01(float v) {
+  v = v > 0.0f ? v : 0.0f;
+  return v < 1.0f ? v : 1.0f;
+}
 
 // Effects are made by the dozen in a busy frame (a star per net, explosions per catch);
 // finding, reading and parsing the file each time cost more than the effect itself. A
@@ -136,7 +156,7 @@ bool ParticleEmitter::initShared(std::shared_ptr<const ParticleConfig> config, c
   if (!Node::init() || !config) return false;
   config_ = std::move(config);
   source_ = source;
-  random_.seed(Random::next());
+  setSeed(Random::next());
   const ParticleConfig& c = *config_;
   texture_ = c.texture.empty() ? nullptr : TextureCache::get().load(c.texture);
   if (!texture_) texture_ = softDot();
@@ -146,9 +166,12 @@ bool ParticleEmitter::initShared(std::shared_ptr<const ParticleConfig> config, c
   return true;
 }
 
-float ParticleEmitter::uniform() {
-  // Our own mapping of the raw stream, so the same seed gives the same effect everywhere.
-  return static_cast<float>(random_() >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+void ParticleEmitter::setSeed(uint32_t seed) {
+  // The usual PCG32 start: the seed goes in between two steps.
+  randomState_ = 0;
+  nextFrom(randomState_);
+  randomState_ += seed;
+  nextFrom(randomState_);
 }
 
 void ParticleEmitter::stopEmitting() { active_ = false; }
@@ -162,21 +185,28 @@ void ParticleEmitter::resetSystem() {
 
 void ParticleEmitter::emitOne() {
   const ParticleConfig& c = *config_;
+  // The stream in a local for the whole birth, and no draw where there is nothing to vary:
+  // a burst of a star's particles is mostly this function.
+  uint64_t state = randomState_;
+  auto vary = [&state](float base, float var) { return var == 0.0f ? base : base + var * uniformFrom(state); };
   Particle p;
-  p.life = std::max(0.0f, c.life + c.lifeVar * uniform());
-  p.pos = Vec2(c.spread.x * uniform(), c.spread.y * uniform());
-  const float angle = (c.direction + c.directionVar * uniform()) * kPi / 180.0f;
-  const float speed = c.speed + c.speedVar * uniform();
+  p.life = std::max(0.0f, vary(c.life, c.lifeVar));
+  const float x = vary(0.0f, c.spread.x);
+  const float y = vary(0.0f, c.spread.y);
+  p.pos = Vec2(x, y);
+  const float angle = vary(c.direction, c.directionVar) * kPi / 180.0f;
+  const float speed = vary(c.speed, c.speedVar);
   p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
-  p.size = std::max(0.0f, c.sizeStart + c.sizeStartVar * uniform());
-  const float endSize = c.sizeEnd < 0.0f ? p.size : std::max(0.0f, c.sizeEnd + c.sizeEndVar * uniform());
-  auto channel = [&](float base, float var) { return clamp01(base + var * uniform()); };
+  p.size = std::max(0.0f, vary(c.sizeStart, c.sizeStartVar));
+  const float endSize = c.sizeEnd < 0.0f ? p.size : std::max(0.0f, vary(c.sizeEnd, c.sizeEndVar));
+  auto channel = [&](float base, float var) { return clamp01(vary(base, var)); };
   p.color = ParticleColor{channel(c.colorStart.r, c.colorStartVar.r), channel(c.colorStart.g, c.colorStartVar.g),
                           channel(c.colorStart.b, c.colorStartVar.b), channel(c.colorStart.a, c.colorStartVar.a)};
   const ParticleColor end{channel(c.colorEnd.r, c.colorEndVar.r), channel(c.colorEnd.g, c.colorEndVar.g),
                           channel(c.colorEnd.b, c.colorEndVar.b), channel(c.colorEnd.a, c.colorEndVar.a)};
-  p.spin = c.spinStart + c.spinStartVar * uniform();
-  const float endSpin = c.spinEnd + c.spinEndVar * uniform();
+  p.spin = vary(c.spinStart, c.spinStartVar);
+  const float endSpin = vary(c.spinEnd, c.spinEndVar);
+  randomState_ = state;
   // Deltas per second, so stepping is a multiply-add.
   const float inv = p.life > 0.0f ? 1.0f / p.life : 0.0f;
   p.sizeDelta = (endSize - p.size) * inv;
@@ -189,21 +219,27 @@ void ParticleEmitter::emitOne() {
 void ParticleEmitter::simulate(float dt) {
   if (dt < 0.0f) dt = 0.0f;
   // Age and move the living first, so a particle born this step starts where it was born.
+  // One pass ages, moves and packs the survivors in order, so each particle is touched once.
   const Vec2 gravity = config_->gravity;
-  for (Particle& p : particles_) {
+  std::size_t kept = 0;
+  const std::size_t count = particles_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
+    if (p.age >= p.life) continue;
     p.velocity += gravity * dt;
     p.pos += p.velocity * dt;
-    p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+    const float size = p.size + p.sizeDelta * dt;
+    p.size = size > 0.0f ? size : 0.0f;
     p.color.r = clamp01(p.color.r + p.colorDelta.r * dt);
     p.color.g = clamp01(p.color.g + p.colorDelta.g * dt);
     p.color.b = clamp01(p.color.b + p.colorDelta.b * dt);
     p.color.a = clamp01(p.color.a + p.colorDelta.a * dt);
     p.spin += p.spinDelta * dt;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.resize(kept);
   if (!active_) return;
   float emitting = dt;
   if (config_->emitSeconds >= 0.0f) {

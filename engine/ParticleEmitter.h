@@ -4,7 +4,6 @@
 // run repeats itself. Particles live in the emitter's own space.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ class ParticleEmitter : public Node {
   const ParticleConfig& getConfig() const { return *config_; }
   const std::string& getSource() const { return source_; }
   // Restarts the random stream (tests and replays).
-  void setSeed(uint32_t seed) { random_.seed(seed); }
+  void setSeed(uint32_t seed);
   // Removes itself from its parent once it has stopped emitting and every particle died.
   void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
@@ -58,14 +57,15 @@ class ParticleEmitter : public Node {
 
  private:
   bool initShared(std::shared_ptr<const ParticleConfig> config, const std::string& source);
-  float uniform();   // -1..1
   void emitOne();
 
   // Shared by every emitter of one effect file: a net's star copies nothing.
   std::shared_ptr<const ParticleConfig> config_;
   std::string source_;
   Handle<Texture> texture_;
-  std::mt19937 random_;
+  // A small generator of our own (PCG32): hundreds of emitters live at once, each with its
+  // stream, and seeding one must cost next to nothing.
+  uint64_t randomState_ = 0;
   std::vector<Particle> particles_;
   float emitClock_ = 0.0f;    // time spent emitting
   float emitBacklog_ = 0.0f;  // fractional particles owed

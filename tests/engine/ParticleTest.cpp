@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -116,6 +117,46 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
   stepFor(b, 0.3f);
   ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
   for (int i = 0; i < a->getParticleCount(); ++i) EXPECT_EQ(a->getParticles()[i].pos, b->getParticles()[i].pos);
+}
+
+TEST_F(ParticleTest, BirthsCoverTheirRanges) {
+  reef::ParticleConfig c;
+  c.capacity = 2000;
+  c.rate = 2000;
+  c.life = 10;
+  c.emitSeconds = 1;
+  c.spread = reef::Vec2(5, 5);
+  c.sizeStart = 10;
+  c.sizeStartVar = 2;
+  c.colorStart = reef::ParticleColor{1.0f, 0.5f, 0.25f, 1.0f};
+  c.colorStartVar = reef::ParticleColor{0.0f, 0.5f, 0.0f, 0.0f};
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+  ASSERT_NE(e, nullptr);
+  e->simulate(1.0f);  // every birth in one step, none moved yet
+  ASSERT_EQ(e->getParticleCount(), 2000);
+  float least = 1e9f, most = -1e9f, sum = 0, smallest = 1e9f, largest = -1e9f, darkest = 1, brightest = 0;
+  for (const auto& p : e->getParticles()) {
+    least = std::min({least, p.pos.x, p.pos.y});
+    most = std::max({most, p.pos.x, p.pos.y});
+    sum += p.pos.x + p.pos.y;
+    smallest = std::min(smallest, p.size);
+    largest = std::max(largest, p.size);
+    darkest = std::min(darkest, p.color.g);
+    brightest = std::max(brightest, p.color.g);
+    ASSERT_EQ(p.color.r, 1.0f) << "no variance, no change";
+    ASSERT_EQ(p.color.b, 0.25f);
+  }
+  EXPECT_GE(least, -5.0f);
+  EXPECT_LE(most, 5.0f);
+  EXPECT_LT(least, -4.8f) << "both ends of the box are reached";
+  EXPECT_GT(most, 4.8f);
+  EXPECT_NEAR(sum / 4000.0f, 0.0f, 0.25f) << "centred on the emitter";
+  EXPECT_GE(smallest, 8.0f);
+  EXPECT_LE(largest, 12.0f);
+  EXPECT_LT(smallest, 8.2f);
+  EXPECT_GT(largest, 11.8f);
+  EXPECT_LT(darkest, 0.05f);
+  EXPECT_GT(brightest, 0.95f);
 }
 
 TEST_F(ParticleTest, AnEffectIsReadOncePerAssetTree) {
