@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <typeinfo>
 #include <vector>
 
 #include "app/CommonGlobal.h"
@@ -127,7 +128,13 @@ void BenchWorld::moveFinger() {
 
 void BenchWorld::topUp(const StormSize& size) {
   if (scene_ == nullptr) return;
-  const StormCensus now = census();
+  // Only what the top-up needs: the full census walks every node, which would weigh on the
+  // instruction counts of the storm's frames.
+  StormCensus now;
+  now.fish = static_cast<int>(scene_->getFishMap().size());
+  for (const reef::Node* child : scene_->getChildren()) {
+    if (typeid(*child) == typeid(BulletWidget)) ++now.bullets;
+  }
   const std::vector<int>& kinds = scene_->getRoomModel()->fishId;
   const std::vector<FishModel>& table = FishListModel::getInstance()->fish_model_list();
   for (int i = now.fish; i < size.fish && !kinds.empty(); ++i) {
