@@ -1,7 +1,8 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 #include "engine/SilentAudio.h"
 
@@ -14,10 +15,11 @@ std::unique_ptr<Audio>& installed() {
   return backend;
 }
 
+// As printf's "%g" writes it, without printf's cost: every effect played is noted.
 std::string number(float v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-  return text;
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 6);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
 }
 
 }  // namespace

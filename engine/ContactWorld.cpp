@@ -59,7 +59,7 @@ struct WorldEntry {
   bool removed = false;                       // left the world during a step; never reported
   bool posed = false;
   cpVect at = cpvzero;
-  cpFloat angle = 0.0;
+  cpVect turn = cpv(1.0, 0.0);  // cosine and sine of its angle
   cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
   float scaleX = 1.0f;
   float scaleY = 1.0f;
@@ -182,13 +182,14 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   const Transform t = node->nodeToWorldTransform();
   const Size& content = node->getContentSize();
   const Vec2 centre = t.apply(Vec2(content.width * 0.5f, content.height * 0.5f));
-  const float angle = std::atan2(t.b, t.a);
   const float sx = std::sqrt(t.a * t.a + t.b * t.b);
   const float sy = std::sqrt(t.c * t.c + t.d * t.d);
-  if (!finite(centre.x) || !finite(centre.y) || !finite(angle) || !finite(sx) || !finite(sy)) {
+  if (!finite(centre.x) || !finite(centre.y) || !finite(sx) || !finite(sy)) {
     logWarn(kTag, "node '%s' has a non-finite transform; its body stays put", node->getName().c_str());
     return;
   }
+  // The turn is the direction of the node's x axis, read off the matrix: no angle needed.
+  const cpVect turn = sx > 0.0f ? cpv(t.a / sx, t.b / sx) : cpv(1.0, 0.0);
   bool changed = !e.posed;
   if (std::fabs(sx - e.scaleX) > 1e-6f || std::fabs(sy - e.scaleY) > 1e-6f) {
     setBox(e, sx, sy);
@@ -196,12 +197,12 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   }
   const cpVect at = cpv(centre.x, centre.y);
   e.velocity = e.posed && dt > 0.0f ? cpvmult(cpvsub(at, e.at), 1.0 / dt) : cpvzero;
-  if (!cpveql(at, e.at) || static_cast<cpFloat>(angle) != e.angle) changed = true;
+  if (!cpveql(at, e.at) || !cpveql(turn, e.turn)) changed = true;
   if (!changed) return;
   e.at = at;
-  e.angle = angle;
+  e.turn = turn;
   e.posed = true;
-  cpShapeUpdate(e.shape.get(), cpTransformRigid(at, angle));
+  cpShapeUpdate(e.shape.get(), cpTransformNew(turn.x, turn.y, -turn.y, turn.x, at.x, at.y));
   if (e.index != nullptr) cpSpatialIndexReindexObject(e.index->tree.get(), e.shape.get(), hashOf(e));
 }
 
