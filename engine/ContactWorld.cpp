@@ -63,6 +63,8 @@ struct WorldEntry {
   cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
   float scaleX = 1.0f;
   float scaleY = 1.0f;
+  cpFloat halfWidth = 0.5;  // the box as posed, for the quick test before Chipmunk's
+  cpFloat halfHeight = 0.5;
   uint32_t category = 0;
   uint32_t collision = 0;
   uint32_t group = 0;
@@ -113,6 +115,25 @@ struct PairKey {
   bool operator<(const PairKey& o) const { return low != o.low ? low < o.low : high < o.high; }
   bool operator==(const PairKey& o) const { return low == o.low && high == o.high; }
 };
+
+// True only when a line parts the two boxes by a clear margin, so Chipmunk's test could only
+// say no; anything closer is left to Chipmunk. Most pairs whose bounding boxes overlap are a
+// turned fish's empty corners around a shot, and this answers them in a few multiplications.
+bool clearlyApart(const WorldEntry& a, const WorldEntry& b) {
+  const cpVect gap = cpvsub(b.at, a.at);
+  const cpVect ua = a.turn, va = cpvperp(a.turn), ub = b.turn, vb = cpvperp(b.turn);
+  const cpFloat margin = 1e-3 * (1.0 + a.halfWidth + a.halfHeight + b.halfWidth + b.halfHeight);
+  const auto parted = [&](cpVect axis, cpFloat reachA, cpFloat reachB) {
+    return std::fabs(cpvdot(gap, axis)) > reachA + reachB + margin;
+  };
+  const auto reach = [](cpVect axis, cpVect u, cpVect v, cpFloat hw, cpFloat hh) {
+    return hw * std::fabs(cpvdot(u, axis)) + hh * std::fabs(cpvdot(v, axis));
+  };
+  return parted(ua, a.halfWidth, reach(ua, ub, vb, b.halfWidth, b.halfHeight)) ||
+         parted(va, a.halfHeight, reach(va, ub, vb, b.halfWidth, b.halfHeight)) ||
+         parted(ub, reach(ub, ua, va, a.halfWidth, a.halfHeight), b.halfWidth) ||
+         parted(vb, reach(vb, ua, va, a.halfWidth, a.halfHeight), b.halfHeight);
+}
 
 PairKey keyOf(const WorldEntry& a, const WorldEntry& b) {
   return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
@@ -168,6 +189,8 @@ void ContactWorld::Impl::setBox(WorldEntry& e, float sx, float sy) {
   // Counter-clockwise, as Chipmunk's polygons must wind.
   cpVect verts[4] = {cpv(hw, -hh), cpv(hw, hh), cpv(-hw, hh), cpv(-hw, -hh)};
   cpPolyShapeSetVertsRaw(e.shape.get(), 4, verts);
+  e.halfWidth = hw;
+  e.halfHeight = hh;
   e.scaleX = sx;
   e.scaleY = sy;
 }
@@ -287,7 +310,7 @@ void ContactWorld::Impl::report(Body* a, Body* b) {
 // and Chipmunk's shape test finds a contact point.
 void ContactWorld::Impl::consider(WorldEntry& a, WorldEntry& b) {
   if (!masksMeet(a, b) || !cpBBIntersects(cpShapeGetBB(a.shape.get()), cpShapeGetBB(b.shape.get()))) return;
-  if (cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
+  if (clearlyApart(a, b) || cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
   const PairKey key = keyOf(a, b);
   touchingNow.push_back(key);
   if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.emplace_back(&a, &b);

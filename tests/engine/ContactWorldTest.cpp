@@ -255,6 +255,42 @@ TEST_F(ContactWorldTest, BodiesFollowTheirNodesWorldTransform) {
   }
 }
 
+TEST_F(ContactWorldTest, TurnedBoxesMeetExactlyWhereTheyOverlap) {
+  // A 100x20 bar turned about its centre and a 10x10 probe one point inside or outside the
+  // bar's side or end: the bounding boxes overlap in every placement, the boxes only inside.
+  constexpr float kPi = 3.14159265f;
+  listen();
+  for (const float degrees : {0.0f, 30.0f, 45.0f, 60.0f, 90.0f, 135.0f, 200.0f}) {
+    // Rotation is clockwise: the bar's length runs along `u`, its side faces `v`.
+    const float r = degrees * kPi / 180.0f;
+    const Vec2 u(std::cos(r), -std::sin(r)), v(std::sin(r), std::cos(r));
+    const auto probeReach = [](const Vec2& axis) { return 5.0f * (std::fabs(axis.x) + std::fabs(axis.y)); };
+    struct Placement {
+      const char* name;
+      Vec2 at;
+      bool touching;
+    };
+    const float side = 10.0f + probeReach(v), end = 50.0f + probeReach(u);
+    const Placement placements[] = {
+        {"just inside its side", v * (side - 1.0f), true},
+        {"just outside its side", v * (side + 1.0f), false},
+        {"just inside its end", u * (end - 1.0f), true},
+        {"just outside its end", u * (end + 1.0f), false},
+    };
+    for (const Placement& p : placements) {
+      SCOPED_TRACE(std::to_string(degrees) + " degrees, probe " + p.name);
+      begins.clear();
+      Node* const bar = addBox({300, 300}, {100, 20});
+      bar->setRotation(degrees);
+      Node* const probe = addBox(Vec2(300, 300) + p.at, {10, 10});
+      steps(1);
+      EXPECT_EQ(begins.size(), p.touching ? 1u : 0u);
+      bar->removeFromParent();
+      probe->removeFromParent();
+    }
+  }
+}
+
 TEST_F(ContactWorldTest, HandlersRunInRegistrationOrderUntilRemoved) {
   std::string calls;
   int owners[3];
