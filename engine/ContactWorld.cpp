@@ -58,6 +58,7 @@ struct WorldEntry {
   std::size_t member = 0;                     // its place in its group's member list
   bool removed = false;                       // left the world during a step; never reported
   bool posed = false;
+  bool moved = false;  // posed since its group's tree last refiled it
   cpVect at = cpvzero;
   cpVect turn = cpv(1.0, 0.0);  // cosine and sine of its angle
   cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
@@ -173,6 +174,7 @@ struct ContactWorld::Impl {
   void unlist(WorldEntry& e);
   void compactListeners();
   void findPairs(GroupIndex& asking, GroupIndex& asked);
+  void refile(GroupIndex& g);
   void consider(WorldEntry& a, WorldEntry& b);
   struct PairSearch {
     Impl* world = nullptr;
@@ -226,7 +228,7 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   e.turn = turn;
   e.posed = true;
   cpShapeUpdate(e.shape.get(), cpTransformNew(turn.x, turn.y, -turn.y, turn.x, at.x, at.y));
-  if (e.index != nullptr) cpSpatialIndexReindexObject(e.index->tree.get(), e.shape.get(), hashOf(e));
+  e.moved = true;
 }
 
 GroupIndex& ContactWorld::Impl::indexOf(uint32_t group) {
@@ -247,6 +249,7 @@ void ContactWorld::Impl::file(WorldEntry& e) {
   e.member = wanted->members.size();
   wanted->members.push_back(&e);
   cpSpatialIndexInsert(wanted->tree.get(), e.shape.get(), hashOf(e));
+  e.moved = false;
 }
 
 void ContactWorld::Impl::unfile(WorldEntry& e) {
@@ -327,9 +330,20 @@ cpCollisionID ContactWorld::Impl::candidate(void* askingShape, void* filedShape,
   return id;
 }
 
+// A group's tree is brought up to date only when it is about to be asked: the group that
+// asks (a storm's shots) searches with its members' own boxes and never needs its tree.
+void ContactWorld::Impl::refile(GroupIndex& g) {
+  for (WorldEntry* e : g.members) {
+    if (!e->moved) continue;
+    e->moved = false;
+    cpSpatialIndexReindexObject(g.tree.get(), e->shape.get(), hashOf(*e));
+  }
+}
+
 // Each member of `asking` against `asked`'s tree; a tree against itself for bodies of no
 // group, which meet one another.
 void ContactWorld::Impl::findPairs(GroupIndex& asking, GroupIndex& asked) {
+  refile(asked);
   PairSearch search{this, nullptr, &asking == &asked};
   for (WorldEntry* e : asking.members) {
     search.asking = e;
@@ -452,7 +466,11 @@ void ContactWorld::step(float dt) {
   w.touching.swap(w.touchingNow);
 
   // New pairs are reported once every pair is known, so a handler that removes bodies or
-  // adds new ones changes nothing under the search.
+  // adds new ones changes nothing under the search; in the order their bodies joined, so
+  // what a seeded game does never hangs on the shape Chipmunk's trees happen to take.
+  std::sort(w.fresh.begin(), w.fresh.end(), [](const auto& x, const auto& y) {
+    return keyOf(*x.first, *x.second) < keyOf(*y.first, *y.second);
+  });
   for (const auto& [a, b] : w.fresh) {
     // A body that left during this step (its node may be gone) is never reported again.
     if (a->removed || b->removed) continue;
