@@ -19,8 +19,9 @@ Node* Contact::nodeB() const { return bodyB ? bodyB->getNode() : nullptr; }
 // How it works. Every body is a Chipmunk box shape posed from its node each step. Bodies of
 // one group never meet, so each group keeps its own Chipmunk bounding-box tree, and a step
 // asks each group's members against the other groups' trees only: a storm's fish never
-// look at one another, whatever their number. Chipmunk's shape test decides touching; a
-// pair that touches now and did not on the last step is a new contact.
+// look at one another, whatever their number. Two boxes touch when no edge direction parts
+// them (Chipmunk's shape test judges the borderline ones); a pair that touches now and did
+// not on the last step is a new contact.
 //
 // Chipmunk's space is not used: it pairs every overlapping box of the space before any
 // filter, caches each pair, and walks that cache for every shape removed.
@@ -117,23 +118,31 @@ struct PairKey {
   bool operator==(const PairKey& o) const { return low == o.low && high == o.high; }
 };
 
-// True only when a line parts the two boxes by a clear margin, so Chipmunk's test could only
-// say no; anything closer is left to Chipmunk. Most pairs whose bounding boxes overlap are a
-// turned fish's empty corners around a shot, and this answers them in a few multiplications.
-bool clearlyApart(const WorldEntry& a, const WorldEntry& b) {
+// Two boxes overlap unless one of their four edge directions parts them. Where every gap or
+// overlap is clear by a margin this decides; a pair that only just meets or misses is left
+// to Chipmunk's shape test, which then has the last word on every borderline contact.
+enum class Overlap { kApart, kTouching, kBorderline };
+
+Overlap overlapOf(const WorldEntry& a, const WorldEntry& b) {
   const cpVect gap = cpvsub(b.at, a.at);
   const cpVect ua = a.turn, va = cpvperp(a.turn), ub = b.turn, vb = cpvperp(b.turn);
   const cpFloat margin = 1e-3 * (1.0 + a.halfWidth + a.halfHeight + b.halfWidth + b.halfHeight);
-  const auto parted = [&](cpVect axis, cpFloat reachA, cpFloat reachB) {
-    return std::fabs(cpvdot(gap, axis)) > reachA + reachB + margin;
-  };
   const auto reach = [](cpVect axis, cpVect u, cpVect v, cpFloat hw, cpFloat hh) {
     return hw * std::fabs(cpvdot(u, axis)) + hh * std::fabs(cpvdot(v, axis));
   };
-  return parted(ua, a.halfWidth, reach(ua, ub, vb, b.halfWidth, b.halfHeight)) ||
-         parted(va, a.halfHeight, reach(va, ub, vb, b.halfWidth, b.halfHeight)) ||
-         parted(ub, reach(ub, ua, va, a.halfWidth, a.halfHeight), b.halfWidth) ||
-         parted(vb, reach(vb, ua, va, a.halfWidth, a.halfHeight), b.halfHeight);
+  // How far the boxes' shadows on each direction overlap (negative: a gap).
+  const cpFloat depths[4] = {
+      a.halfWidth + reach(ua, ub, vb, b.halfWidth, b.halfHeight) - std::fabs(cpvdot(gap, ua)),
+      a.halfHeight + reach(va, ub, vb, b.halfWidth, b.halfHeight) - std::fabs(cpvdot(gap, va)),
+      reach(ub, ua, va, a.halfWidth, a.halfHeight) + b.halfWidth - std::fabs(cpvdot(gap, ub)),
+      reach(vb, ua, va, a.halfWidth, a.halfHeight) + b.halfHeight - std::fabs(cpvdot(gap, vb)),
+  };
+  bool clear = true;
+  for (const cpFloat depth : depths) {
+    if (depth < -margin) return Overlap::kApart;
+    if (depth <= margin) clear = false;
+  }
+  return clear ? Overlap::kTouching : Overlap::kBorderline;
 }
 
 PairKey keyOf(const WorldEntry& a, const WorldEntry& b) {
@@ -309,11 +318,12 @@ void ContactWorld::Impl::report(Body* a, Body* b) {
   compactListeners();
 }
 
-// A pair whose filed boxes overlap: touching if the exact boxes overlap, their masks meet
-// and Chipmunk's shape test finds a contact point.
+// A pair whose filed boxes overlap: touching if their masks meet and the boxes overlap.
 void ContactWorld::Impl::consider(WorldEntry& a, WorldEntry& b) {
   if (!masksMeet(a, b) || !cpBBIntersects(cpShapeGetBB(a.shape.get()), cpShapeGetBB(b.shape.get()))) return;
-  if (clearlyApart(a, b) || cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
+  const Overlap overlap = overlapOf(a, b);
+  if (overlap == Overlap::kApart) return;
+  if (overlap == Overlap::kBorderline && cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
   const PairKey key = keyOf(a, b);
   touchingNow.push_back(key);
   if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.emplace_back(&a, &b);

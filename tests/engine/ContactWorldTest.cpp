@@ -269,6 +269,7 @@ TEST_F(ContactWorldTest, TurnedBoxesMeetExactlyWhereTheyOverlap) {
       const char* name;
       Vec2 at;
       bool touching;
+      bool squareTurnsOnly = false;  // placed exactly only where the turn is a right angle
     };
     const float side = 10.0f + probeReach(v), end = 50.0f + probeReach(u);
     const Placement placements[] = {
@@ -276,8 +277,11 @@ TEST_F(ContactWorldTest, TurnedBoxesMeetExactlyWhereTheyOverlap) {
         {"just outside its side", v * (side + 1.0f), false},
         {"just inside its end", u * (end - 1.0f), true},
         {"just outside its end", u * (end + 1.0f), false},
+        {"edge to edge with its end: boxes that meet count", u * end, true, true},
     };
+    const bool squareTurn = degrees == 0.0f || degrees == 90.0f;
     for (const Placement& p : placements) {
+      if (p.squareTurnsOnly && !squareTurn) continue;
       SCOPED_TRACE(std::to_string(degrees) + " degrees, probe " + p.name);
       begins.clear();
       Node* const bar = addBox({300, 300}, {100, 20});
