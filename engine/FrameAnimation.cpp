@@ -52,11 +52,17 @@ int FrameAnimation::frameIndexAt(float t) const {
 void FrameAnimation::startWithTarget(Node* target) {
   IntervalAction::startWithTarget(target);
   shown_ = -1;
-  if (dynamic_cast<Sprite*>(target) == nullptr) logWarn("action", "frame animation on a node that is not a sprite");
+  sprite_ = dynamic_cast<Sprite*>(target);
+  if (sprite_ == nullptr) logWarn("action", "frame animation on a node that is not a sprite");
+}
+
+void FrameAnimation::stop() {
+  sprite_ = nullptr;
+  IntervalAction::stop();
 }
 
 void FrameAnimation::update(float t) {
-  auto* const sprite = dynamic_cast<Sprite*>(getTarget());
+  Sprite* const sprite = sprite_;
   if (sprite == nullptr || frames_.empty()) return;
   const int k = frameIndexAt(t);
   if (k == shown_) return;

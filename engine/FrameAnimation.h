@@ -8,6 +8,8 @@
 
 namespace reef {
 
+class Sprite;
+
 class FrameAnimation : public IntervalAction {
  public:
   // Every frame for `delay` seconds. Null frames are dropped; nullptr if none is left.
@@ -21,6 +23,7 @@ class FrameAnimation : public IntervalAction {
   int frameIndexAt(float t) const;
 
   void startWithTarget(Node* target) override;
+  void stop() override;
   void update(float t) override;
   Action* clone() const override;
 
@@ -31,6 +34,8 @@ class FrameAnimation : public IntervalAction {
   std::vector<Handle<Frame>> frames_;
   std::vector<float> ends_;  // cumulative end time of each frame, 0..1
   int shown_ = -1;
+  // The target as a sprite, found once when it starts: a coin's spin steps every frame.
+  Sprite* sprite_ = nullptr;
 };
 
 }  // namespace reef

@@ -151,6 +151,33 @@ TEST_F(SpriteTest, FrameAnimationShowsEachFrameForItsTime) {
   EXPECT_TRUE(fish->isFrameDisplayed(frames[0]));
   again->step(0.15f);
   EXPECT_TRUE(fish->isFrameDisplayed(frames[1]));
+
+  // Stopped, it leaves its old sprite alone; started on another one, it shows only that one.
+  again->stop();
+  again->update(1.0f);
+  EXPECT_TRUE(fish->isFrameDisplayed(frames[1]));
+  reef::Sprite* const other = reef::Sprite::createWithFrame(frames[0]);
+  ASSERT_NE(other, nullptr);
+  again->startWithTarget(other);
+  again->step(0.0f);
+  again->step(0.35f);
+  EXPECT_TRUE(other->isFrameDisplayed(frames[2]));
+  EXPECT_TRUE(fish->isFrameDisplayed(frames[1]));
+}
+
+TEST_F(SpriteTest, FrameAnimationOnANodeThatIsNotASpriteChangesNothing) {
+  reef::Texture* const sheet = reef::TextureCache::get().load("sheet.png");
+  ASSERT_NE(sheet, nullptr);
+  reef::Frame* const frame = reef::Frame::create(sheet, reef::Rect(0, 0, 10, 20));
+  reef::Handle<reef::FrameAnimation> swim(reef::FrameAnimation::create({frame}, 0.1f));
+  ASSERT_TRUE(swim);
+  reef::Node* const plain = reef::Node::create();
+  plain->setContentSize({3, 4});
+  swim->startWithTarget(plain);
+  swim->step(0.0f);
+  swim->step(0.2f);
+  EXPECT_TRUE(swim->isDone());
+  EXPECT_EQ(plain->getContentSize(), reef::Size(3, 4));
 }
 
 TEST_F(SpriteTest, FrameAnimationRefusesEmptyLists) {
