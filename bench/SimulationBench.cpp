@@ -57,18 +57,32 @@ void BM_StormFrameSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_StormFrameSimulation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Bullets follow the fish (two for every three), so nets and coins grow with them too.
+// The goal's variable is the number of fish: the storm as it is (200 bullets kept in
+// flight) with 100 and with 800 fish. Denser water is hit more often, so nets and coins grow
+// with the fish too. For comparison, the same with the bullets following the fish (two for
+// every three): catches then grow with fish times bullets, about with the square.
 void BM_StormScaling(benchmark::State& state) {
-  StormRun small, large;
+  StormRun small, large, smallScaled, largeScaled;
   for (auto _ : state) {
-    small = runStorm(StormSize{100, 67}, 600);
-    large = runStorm(StormSize{800, 533}, 600);
+    small = runStorm(StormSize{100, 200}, 600);
+    large = runStorm(StormSize{800, 200}, 600);
+    smallScaled = runStorm(StormSize{100, 67}, 600);
+    largeScaled = runStorm(StormSize{800, 533}, 600);
   }
   state.counters["ms_100"] = small.frames.median() * 1e3;
   state.counters["ms_800"] = large.frames.median() * 1e3;
   state.counters["ratio_800_100"] = large.frames.median() / small.frames.median();
   state.counters["fish_100"] = small.fish;
   state.counters["fish_800"] = large.fish;
+  state.counters["nets_100"] = small.nets;
+  state.counters["nets_800"] = large.nets;
+  state.counters["nodes_100"] = small.nodes;
+  state.counters["nodes_800"] = large.nodes;
+  state.counters["scaled_ms_100"] = smallScaled.frames.median() * 1e3;
+  state.counters["scaled_ms_800"] = largeScaled.frames.median() * 1e3;
+  state.counters["scaled_ratio"] = largeScaled.frames.median() / smallScaled.frames.median();
+  state.counters["scaled_nets_100"] = smallScaled.nets;
+  state.counters["scaled_nets_800"] = largeScaled.nets;
 }
 BENCHMARK(BM_StormScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
