@@ -52,7 +52,7 @@ struct GroupIndex;
 // here so a shape never points at a freed Body).
 struct WorldEntry {
   Handle<Body> body;
-  std::unique_ptr<cpShape, ShapeFree> shape;  // on no Chipmunk body: posed directly
+  std::unique_ptr<cpShape, ShapeFree> shape;  // on no Chipmunk body, posed directly; none until filed
   uint64_t id = 0;                            // never reused, so an old pair never matches a newcomer
   GroupIndex* index = nullptr;                // the tree it is filed in; none while it meets nothing
   std::size_t slot = 0;                       // its place in the world's list of live entries
@@ -169,6 +169,8 @@ struct ContactWorld::Impl {
   std::vector<PairKey> touching;
   std::vector<PairKey> touchingNow;
   std::vector<std::pair<WorldEntry*, WorldEntry*>> fresh;
+  // Shapes of bodies gone, for the next ones: a storm files a few dozen bodies a frame.
+  std::vector<std::unique_ptr<cpShape, ShapeFree>> spareShapes;
   std::vector<Listener> listeners;
   bool stepping = false;
   int dispatching = 0;
@@ -177,6 +179,8 @@ struct ContactWorld::Impl {
   void setBox(WorldEntry& e, float sx, float sy);
   void sync(WorldEntry& e, float dt);
   void file(WorldEntry& e);
+  void giveShape(WorldEntry& e);
+  void takeShape(WorldEntry& e);
   void unfile(WorldEntry& e);
   GroupIndex& indexOf(uint32_t group);
   void attach(WorldEntry& e);
@@ -248,12 +252,43 @@ GroupIndex& ContactWorld::Impl::indexOf(uint32_t group) {
   return *groups.back();
 }
 
-// Into the tree of its group, or out of every tree if its masks meet nothing.
+// A body that meets nothing (every net of a storm) never gets a shape at all.
+void ContactWorld::Impl::giveShape(WorldEntry& e) {
+  if (e.shape) return;
+  if (!spareShapes.empty()) {
+    e.shape = std::move(spareShapes.back());
+    spareShapes.pop_back();
+  } else {
+    e.shape.reset(cpBoxShapeNew(nullptr, 1.0, 1.0, 0.0));
+    cpShapeSetSensor(e.shape.get(), cpTrue);
+  }
+  cpShapeSetUserData(e.shape.get(), &e);
+  setBox(e, 1.0f, 1.0f);
+  // At the origin until its node poses it, never where a spare shape's last body was.
+  cpShapeUpdate(e.shape.get(), cpTransformIdentity);
+  e.at = cpvzero;
+  e.turn = cpv(1.0, 0.0);
+  e.posed = false;
+}
+
+// Only once the body is in no tree.
+void ContactWorld::Impl::takeShape(WorldEntry& e) {
+  constexpr std::size_t kMaxSpare = 256;
+  if (!e.shape || e.index != nullptr) return;
+  cpShapeSetUserData(e.shape.get(), nullptr);
+  if (spareShapes.size() < kMaxSpare) spareShapes.push_back(std::move(e.shape));
+  e.shape.reset();
+}
+
+// Into the tree of its group, where its node is now, or out of every tree if its masks meet
+// nothing.
 void ContactWorld::Impl::file(WorldEntry& e) {
   GroupIndex* const wanted = meetsNothing(e) ? nullptr : &indexOf(e.group);
   if (wanted == e.index) return;
   unfile(e);
   if (wanted == nullptr) return;
+  giveShape(e);
+  sync(e, 0.0f);
   e.index = wanted;
   e.member = wanted->members.size();
   wanted->members.push_back(&e);
@@ -274,9 +309,7 @@ void ContactWorld::Impl::unfile(WorldEntry& e) {
 }
 
 void ContactWorld::Impl::attach(WorldEntry& e) {
-  if (e.removed) return;
-  sync(e, 0.0f);
-  file(e);
+  if (!e.removed) file(e);
 }
 
 // Out of the live list in constant time: the last entry takes its place.
@@ -394,15 +427,11 @@ void ContactWorld::addBody(Body* body) {
 
   auto entry = std::make_unique<WorldEntry>();
   WorldEntry& e = *entry;
-  e.shape.reset(cpBoxShapeNew(nullptr, 1.0, 1.0, 0.0));
-  cpShapeSetSensor(e.shape.get(), cpTrue);
-  cpShapeSetUserData(e.shape.get(), &e);
   e.id = impl_->nextId++;
   e.body = Handle<Body>(body);
   e.category = body->getCategoryBitmask();
   e.collision = body->getCollisionBitmask();
   e.group = body->getGroup();
-  impl_->setBox(e, 1.0f, 1.0f);
   const Size& box = body->getBoxSize();
   if (!finite(box.width) || !finite(box.height) || box.width <= 0.0f || box.height <= 0.0f) {
     logWarn(kTag, "body box %gx%g is not a proper size; it stays a speck", box.width, box.height);
@@ -433,6 +462,7 @@ void ContactWorld::removeBody(Body* body) {
     return;
   }
   impl_->unfile(*gone);
+  impl_->takeShape(*gone);
 }
 
 void ContactWorld::step(float dt) {
@@ -497,7 +527,10 @@ void ContactWorld::step(float dt) {
   // Leaving first: a body that joined and left within the step is never filed.
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   leaving.swap(w.leaving);
-  for (auto& e : leaving) w.unfile(*e);
+  for (auto& e : leaving) {
+    w.unfile(*e);
+    w.takeShape(*e);
+  }
   std::vector<WorldEntry*> joining;
   joining.swap(w.joining);
   for (WorldEntry* e : joining) w.attach(*e);
