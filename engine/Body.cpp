@@ -2,7 +2,6 @@
 
 #include "engine/ContactWorld.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 
 namespace reef {
 
@@ -21,9 +20,7 @@ namespace {
 // The nearest scene above the node that has a contact world.
 ContactWorld* worldAbove(const Node* node) {
   for (const Node* n = node; n != nullptr; n = n->getParent()) {
-    if (const auto* const scene = dynamic_cast<const Scene*>(n)) {
-      if (scene->getPhysicsWorld() != nullptr) return scene->getPhysicsWorld();
-    }
+    if (ContactWorld* const world = n->ownContactWorld()) return world;
   }
   return nullptr;
 }

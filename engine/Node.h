@@ -18,6 +18,7 @@
 namespace reef {
 
 class Action;
+class ContactWorld;
 class Renderer;
 
 // What the state dump shows of a node beyond its geometry.
@@ -128,6 +129,9 @@ class Node : public Object {
   // --- physics ---
   void setBody(Body* body);
   Body* getBody() const { return body_.get(); }
+  // The contact world held by this very node (a scene with physics), else nullptr. A body
+  // entering asks its ancestors this, which is cheaper than casting each one to a scene.
+  virtual ContactWorld* ownContactWorld() const { return nullptr; }
 
   // --- drawing and inspection ---
   // Draws the subtree: children below z 0, this node, the rest. Skipped when invisible.

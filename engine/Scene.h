@@ -15,6 +15,7 @@ class Scene : public Node {
   // A scene with a contact world: bodies of its nodes report contacts every frame.
   virtual bool initWithPhysics();
   ContactWorld* getPhysicsWorld() const { return world_.get(); }
+  ContactWorld* ownContactWorld() const override { return world_.get(); }
 
   Scene();
   ~Scene() override;

@@ -75,6 +75,74 @@ TEST_F(SceneTest, APhysicsSceneDoesNotRunASubclassInitToo) {
   EXPECT_NE(screen->getPhysicsWorld(), nullptr);
 }
 
+
+TEST_F(SceneTest, ABodyJoinsTheNearestPhysicsSceneAboveItsNode) {
+  // The running root is a physics scene; between it and the body's node lie plain nodes,
+  // a plain scene or a second physics scene.
+  struct Case {
+    const char* name;
+    int plainNodes;      // plain nodes straight above the body's node
+    bool plainScene;     // a scene without physics between them and the root
+    bool innerPhysics;   // a physics scene between them and the root
+  };
+  const Case cases[] = {
+      {"child of the root", 0, false, false},
+      {"under three plain nodes", 3, false, false},
+      {"under a scene without physics", 1, true, false},
+      {"under a physics scene inside the root", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene* const root = spawn<Scene>();
+    ASSERT_TRUE(root->initWithPhysics());
+    Node* top = root;
+    Scene* inner = nullptr;
+    if (c.plainScene || c.innerPhysics) {
+      inner = spawn<Scene>();
+      ASSERT_TRUE(c.innerPhysics ? inner->initWithPhysics() : inner->init());
+      top->addChild(inner);
+      top = inner;
+    }
+    for (int i = 0; i < c.plainNodes; ++i) {
+      Node* const plain = Node::create();
+      top->addChild(plain);
+      top = plain;
+    }
+    Node* const fish = Node::create();
+    Body* const body = Body::createBox(Size(10, 10));
+    fish->setBody(body);
+    top->addChild(fish);
+    Engine::get().runWithScene(root);
+    ContactWorld* const expected = c.innerPhysics ? inner->getPhysicsWorld() : root->getPhysicsWorld();
+    EXPECT_EQ(body->world, expected);
+    EXPECT_EQ(expected->bodyCount(), 1u);
+    if (c.innerPhysics) EXPECT_EQ(root->getPhysicsWorld()->bodyCount(), 0u);
+    fish->removeFromParent();
+    EXPECT_EQ(body->world, nullptr);
+    EXPECT_EQ(expected->bodyCount(), 0u);
+    Engine::get().reset();
+  }
+}
+
+TEST_F(SceneTest, ABodyOutsideEveryPhysicsSceneJoinsNoWorld) {
+  Scene* const plain = Scene::create();
+  Node* const holder = Node::create();
+  plain->addChild(holder);
+  Node* const fish = Node::create();
+  Body* const body = Body::createBox(Size(10, 10));
+  fish->setBody(body);
+  holder->addChild(fish);
+  Engine::get().runWithScene(plain);
+  EXPECT_TRUE(fish->isRunning());
+  EXPECT_EQ(body->world, nullptr);
+  // A node running on its own, with no scene at all, finds none either.
+  Node* const loose = Node::create();
+  Body* const alone = Body::createBox(Size(10, 10));
+  loose->setBody(alone);
+  loose->enterWithoutParent();
+  EXPECT_EQ(alone->world, nullptr);
+  loose->exitWithoutParent();
+}
 class LayerSwitcherTest : public SceneTest {
  protected:
   void SetUp() override {
