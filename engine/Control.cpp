@@ -1,6 +1,7 @@
 #include "engine/Control.h"
 
 #include "engine/Body.h"
+#include "engine/Log.h"
 
 namespace reef {
 
@@ -12,10 +13,11 @@ Control::~Control() {
 
 Control* Control::create() { return make<Control>(); }
 
-bool Control::init() {
-  if (!Node::init()) return false;
+bool Control::init() { return Node::init(); }
+
+TouchListener* Control::makeListener() {
   TouchListener* const listener = TouchListener::create();
-  if (listener == nullptr) return false;
+  if (listener == nullptr) return nullptr;
   listener->swallowTouches = true;
   listener->onTouchBegan = [this](Touch& t) {
     pressCancelled_ = false;
@@ -26,8 +28,7 @@ bool Control::init() {
   listener->onTouchMoved = [this](Touch& t) { dispatch(TouchPhase::Moved, t); };
   listener->onTouchEnded = [this](Touch& t) { dispatch(TouchPhase::Ended, t); };
   listener->onTouchCancelled = [this](Touch& t) { dispatch(TouchPhase::Cancelled, t); };
-  listener_ = listener;
-  return true;
+  return listener;
 }
 
 void Control::dispatch(TouchPhase phase, Touch& touch) {
@@ -73,7 +74,13 @@ bool Control::onTouchBegan(Touch& touch) { return canClaim(touch.getLocation());
 // Once registered, a listener stays until the control leaves the scene, even if touch goes
 // off meanwhile: a press it claimed still hears its moves and end.
 void Control::listen() {
-  if (!listener_ || listening_ || !touchEnabled_ || !isRunning()) return;
+  if (listening_ || !touchEnabled_ || !isRunning()) return;
+  // Built on first need: nets, bullets and fish are controls that never take a touch.
+  if (!listener_) listener_ = makeListener();
+  if (!listener_) {
+    logError("control", "no touch listener could be made; this control stays deaf");
+    return;
+  }
   Input::get().addTouchListener(listener_.get(), this);
   listening_ = true;
 }

@@ -62,6 +62,7 @@ class Control : public Node {
   void dispatch(TouchPhase phase, Touch& touch);
   Control* interceptor() const;
   void listen();
+  TouchListener* makeListener();
 
   Handle<TouchListener> listener_;
   bool listening_ = false;
