@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,73 @@ TEST_F(ObjectTest, ObjectsFreedAtADrainHandTheirOwnToTheNextOne) {
   EXPECT_EQ(FramePool::size(), 1u);
   FramePool::drain();
   EXPECT_EQ(deaths(), std::vector<std::string>{"spawned late"});
+}
+
+// An object of `Bytes` payload that fills it with its own mark and can tell if anything
+// else wrote there: objects of neighbouring sizes must never share memory.
+template <std::size_t Bytes>
+class Marked : public Object {
+ public:
+  explicit Marked(unsigned char mark) : mark_(mark) { std::memset(payload_, mark, sizeof payload_); }
+  bool intact() const {
+    for (const unsigned char b : payload_) {
+      if (b != mark_) return false;
+    }
+    return true;
+  }
+
+ private:
+  unsigned char mark_;
+  unsigned char payload_[Bytes];
+};
+
+class alignas(64) Wide : public Object {
+ public:
+  unsigned char bytes[64] = {};
+};
+
+TEST_F(ObjectTest, ObjectsOfEverySizeKeepTheirOwnMemoryThroughReuse) {
+  // Sizes on both sides of the steps between reused blocks, and one too big to reuse.
+  std::vector<Handle<Object>> live;
+  std::vector<std::function<bool()>> checks;
+  unsigned char mark = 1;
+  const auto makeRound = [&] {
+    const auto add = [&](auto* object) {
+      live.emplace_back(object);
+      checks.push_back([object] { return object->intact(); });
+      ++mark;
+    };
+    for (int i = 0; i < 40; ++i) {
+      add(spawn<Marked<1>>(mark));
+      add(spawn<Marked<3>>(mark));
+      add(spawn<Marked<4>>(mark));
+      add(spawn<Marked<19>>(mark));
+      add(spawn<Marked<20>>(mark));
+      add(spawn<Marked<100>>(mark));
+      add(spawn<Marked<497>>(mark));
+      add(spawn<Marked<520>>(mark));
+      add(spawn<Marked<2000>>(mark));
+    }
+    FramePool::drain();  // the handles hold the only references
+  };
+  makeRound();
+  // Let every other one go, then fill the holes with a second round.
+  std::vector<Handle<Object>> kept;
+  std::vector<std::function<bool()>> keptChecks;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (i % 2 == 0) {
+      kept.push_back(live[i]);
+      keptChecks.push_back(checks[i]);
+    }
+  }
+  live.swap(kept);
+  checks.swap(keptChecks);
+  kept.clear();
+  makeRound();
+  for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_TRUE(checks[i]()) << "object " << i;
+
+  const Handle<Wide> wide(spawn<Wide>());
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.get()) % 64, 0u);
 }
 
 }  // namespace
