@@ -20,23 +20,26 @@ bool FrameAnimation::init(const std::vector<Frame*>& frames, const std::vector<f
     logWarn("action", "frame animation: %zu frames but %zu times", frames.size(), delays.size());
     return false;
   }
-  std::vector<float> kept;
+  // ends_ holds each kept frame's time first, then becomes the running fraction in place.
+  frames_.reserve(frames.size());
+  ends_.reserve(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i] == nullptr) continue;
     frames_.emplace_back(frames[i]);
-    kept.push_back(std::max(0.0f, delays[i]));
+    ends_.push_back(std::max(0.0f, delays[i]));
   }
   if (frames_.empty()) {
     logWarn("action", "frame animation without frames");
     return false;
   }
   float total = 0.0f;
-  for (const float d : kept) total += d;
+  for (const float d : ends_) total += d;
   float sum = 0.0f;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    sum += kept[i];
+  const std::size_t count = ends_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    sum += ends_[i];
     // With no time at all every frame gets an equal share of the step.
-    ends_.push_back(total > 0.0f ? sum / total : static_cast<float>(i + 1) / static_cast<float>(kept.size()));
+    ends_[i] = total > 0.0f ? sum / total : static_cast<float>(i + 1) / static_cast<float>(count);
   }
   ends_.back() = 1.0f;
   return initWithDuration(total);
@@ -64,6 +67,11 @@ void FrameAnimation::stop() {
 void FrameAnimation::update(float t) {
   Sprite* const sprite = sprite_;
   if (sprite == nullptr || frames_.empty()) return;
+  // Most steps fall inside the frame already shown; the ends only grow, so that is the answer.
+  if (shown_ >= 0) {
+    const std::size_t s = static_cast<std::size_t>(shown_);
+    if (t < ends_[s] && (s == 0 || t >= ends_[s - 1])) return;
+  }
   const int k = frameIndexAt(t);
   if (k == shown_) return;
   shown_ = k;

@@ -165,6 +165,31 @@ TEST_F(SpriteTest, FrameAnimationShowsEachFrameForItsTime) {
   EXPECT_TRUE(fish->isFrameDisplayed(frames[1]));
 }
 
+TEST_F(SpriteTest, FrameAnimationFollowsProgressBackAndForth) {
+  // Eased progress overshoots and comes back: the frame shown always matches t itself.
+  reef::Texture* const sheet = reef::TextureCache::get().load("sheet.png");
+  ASSERT_NE(sheet, nullptr);
+  std::vector<reef::Frame*> frames;
+  for (int k = 0; k < 4; ++k) frames.push_back(reef::Frame::create(sheet, reef::Rect(float(10 * k), 0, 10, 10)));
+  // Ends at 0.25, 0.25 (a frame with no time), 0.75 and 1.
+  reef::Handle<reef::FrameAnimation> spin(reef::FrameAnimation::create(frames, {0.1f, 0.0f, 0.2f, 0.1f}));
+  ASSERT_TRUE(spin);
+  reef::Sprite* const coin = reef::Sprite::createWithFrame(frames[3]);
+  ASSERT_NE(coin, nullptr);
+  struct Step {
+    float t;
+    int frame;
+  };
+  const Step steps[] = {{0.1f, 0},  {0.3f, 2},   {0.2f, 0},   {0.25f, 2}, {0.8f, 3}, {1.2f, 3},
+                        {0.74f, 2}, {-0.1f, 0}, {0.999f, 3}, {0.5f, 2},  {0.0f, 0}};
+  spin->startWithTarget(coin);
+  for (const Step& s : steps) {
+    spin->update(s.t);
+    EXPECT_TRUE(coin->isFrameDisplayed(frames[static_cast<std::size_t>(s.frame)])) << "at t = " << s.t;
+    EXPECT_EQ(spin->frameIndexAt(s.t), s.frame) << "at t = " << s.t;
+  }
+}
+
 TEST_F(SpriteTest, FrameAnimationOnANodeThatIsNotASpriteChangesNothing) {
   reef::Texture* const sheet = reef::TextureCache::get().load("sheet.png");
   ASSERT_NE(sheet, nullptr);
