@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Body.h"
 #include "engine/Files.h"
@@ -60,15 +66,203 @@ inline uint32_t nextFrom(uint64_t& state) {
 }
 
 // -1..1 from the top 24 bits: our own mapping, so a seed gives the same effect everywhere.
+// (Halving by 2^24 and doubling is one exact scaling by 2^23.)
 inline float uniformFrom(uint64_t& state) {
-  return static_cast<float>(nextFrom(state) >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+  return static_cast<float>(nextFrom(state) >> 8) * (1.0f / static_cast<float>(1u << 23)) - 1.0f;
 }
 
-// Plain compares: the particle loop compiles to fewer instructions than with std::clamp.
-float clamp01(float v) {
+// Plain compares: the particle loops compile to min/max instructions, as with no std::clamp.
+inline float clamp01(float v) {
   v = v > 0.0f ? v : 0.0f;
   return v < 1.0f ? v : 1.0f;
 }
+
+// The store's fields, a run of slots each. While a birth is worked out, the velocity runs
+// hold the direction and speed drawn, and the delta runs the end values.
+enum Field : int {
+  kPosX,
+  kPosY,
+  kVelX,
+  kVelY,
+  kAge,
+  kLife,
+  kSize,
+  kSizeDelta,
+  kRed,  // then green, blue, alpha
+  kRedDelta = kRed + 4,
+  kSpin = kRedDelta + 4,
+  kSpinDelta,
+  kFields
+};
+
+// A particle that died keeps its slot, marked by this life, until the store is packed:
+// the living never have a negative life, and ages only grow.
+constexpr float kDead = -1.0f;
+constexpr int kFirstSlots = 64;
+
+int roundUp4(int n) { return (n + 3) & ~3; }
+
+float channelOf(const ParticleColor& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
+
+// v += d * dt: the same arithmetic as one particle at a time, four at once. `n` is a
+// multiple of four (the store is laid out so), which spares every loop its tail.
+void ramp(float* __restrict v, const float* __restrict d, float dt, int n) {
+  for (int i = 0; i < n; i += 4) {
+    for (int k = i; k < i + 4; ++k) v[k] += d[k] * dt;
+  }
+}
+#if defined(__SSE2__)
+// maxps and minps pick exactly as the compares of clamp01 do (a NaN becomes 0), which the
+// vectoriser does not see by itself: it blends with masks at twice the instructions.
+void rampNonNegative(float* __restrict v, const float* __restrict d, float dt, int n) {
+  const __m128 step = _mm_set1_ps(dt);
+  const __m128 zero = _mm_setzero_ps();
+  for (int i = 0; i < n; i += 4) {
+    const __m128 x = _mm_add_ps(_mm_loadu_ps(v + i), _mm_mul_ps(_mm_loadu_ps(d + i), step));
+    _mm_storeu_ps(v + i, _mm_max_ps(x, zero));
+  }
+}
+void rampClamped(float* __restrict v, const float* __restrict d, float dt, int n) {
+  const __m128 step = _mm_set1_ps(dt);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (int i = 0; i < n; i += 4) {
+    const __m128 x = _mm_add_ps(_mm_loadu_ps(v + i), _mm_mul_ps(_mm_loadu_ps(d + i), step));
+    _mm_storeu_ps(v + i, _mm_min_ps(_mm_max_ps(x, zero), one));
+  }
+}
+#else
+void rampNonNegative(float* __restrict v, const float* __restrict d, float dt, int n) {
+  for (int i = 0; i < n; i += 4) {
+    for (int k = i; k < i + 4; ++k) {
+      const float x = v[k] + d[k] * dt;
+      v[k] = x > 0.0f ? x : 0.0f;
+    }
+  }
+}
+void rampClamped(float* __restrict v, const float* __restrict d, float dt, int n) {
+  for (int i = 0; i < n; i += 4) {
+    for (int k = i; k < i + 4; ++k) v[k] = clamp01(v[k] + d[k] * dt);
+  }
+}
+#endif
+void addTo(float* __restrict v, float x, int n) {
+  for (int i = 0; i < n; i += 4) {
+    for (int k = i; k < i + 4; ++k) v[k] += x;
+  }
+}
+
+// Emitters come and go by the dozen a frame (a star per net) and most of one effect ask for
+// the same size of store: a store is handed on to the next emitter rather than freed.
+class StorePool {
+ public:
+  static StorePool& get() {
+    static StorePool pool;
+    return pool;
+  }
+  // Emitters kept alive by statics may let go after the pool itself is gone.
+  static bool closed() { return closed_; }
+  ~StorePool() { closed_ = true; }
+
+  std::unique_ptr<float[]> take(int slots) {
+    for (Spares& kind : spares_) {
+      if (kind.slots != slots || kind.blocks.empty()) continue;
+      std::unique_ptr<float[]> block = std::move(kind.blocks.back());
+      kind.blocks.pop_back();
+      return block;
+    }
+    // Not zeroed: a slot is written before it is read (see emit).
+    return std::unique_ptr<float[]>(new float[static_cast<std::size_t>(slots) * kFields]);
+  }
+  void give(int slots, std::unique_ptr<float[]> block) {
+    for (Spares& kind : spares_) {
+      if (kind.slots != slots) continue;
+      if (kind.blocks.size() < kMostSpares) kind.blocks.push_back(std::move(block));
+      return;
+    }
+    if (spares_.size() < kMostKinds) spares_.push_back(Spares{slots, {}});
+    if (spares_.back().slots == slots) spares_.back().blocks.push_back(std::move(block));
+  }
+
+ private:
+  // A burst of effects, not all there ever were; a handful of effect files.
+  static constexpr std::size_t kMostSpares = 256;
+  static constexpr std::size_t kMostKinds = 16;
+  struct Spares {
+    int slots;
+    std::vector<std::unique_ptr<float[]>> blocks;
+  };
+  StorePool() = default;
+  static inline bool closed_ = false;
+  std::vector<Spares> spares_;  // by store size
+};
+
+}  // namespace
+
+// Worked out once per effect file: which settings a birth draws (in the order it has always
+// drawn them, so a seed repeats its effect) and which parts of a particle can change at all.
+struct ParticleEmitter::Effect {
+  struct Draw {
+    int field;
+    float base, var;
+  };
+  Effect(ParticleConfig settings, std::string name);
+
+  ParticleConfig config;
+  std::string source;
+  std::vector<Draw> draws;
+  float start[kFields] = {};  // a birth before its draws: the settings that do not vary
+  bool fixedDirection = false;
+  float directionCos = 1.0f, directionSin = 0.0f;
+  bool pulledX = false, pulledY = false;  // gravity
+  bool moves = false;
+  bool resizes = false;
+  bool recolours[4] = {};
+  bool spins = false;
+};
+
+ParticleEmitter::Effect::Effect(ParticleConfig settings, std::string name)
+    : config(std::move(settings)), source(std::move(name)) {
+  const ParticleConfig& c = config;
+  auto plan = [this](int field, float base, float var) {
+    if (var == 0.0f) {
+      start[field] = base;
+    } else {
+      draws.push_back(Draw{field, base, var});
+    }
+  };
+  plan(kLife, c.life, c.lifeVar);
+  plan(kPosX, 0.0f, c.spread.x);
+  plan(kPosY, 0.0f, c.spread.y);
+  plan(kVelX, c.direction, c.directionVar);
+  plan(kVelY, c.speed, c.speedVar);
+  plan(kSize, c.sizeStart, c.sizeStartVar);
+  if (c.sizeEnd >= 0.0f) plan(kSizeDelta, c.sizeEnd, c.sizeEndVar);  // otherwise the start size is kept
+  for (int i = 0; i < 4; ++i) plan(kRed + i, channelOf(c.colorStart, i), channelOf(c.colorStartVar, i));
+  for (int i = 0; i < 4; ++i) plan(kRedDelta + i, channelOf(c.colorEnd, i), channelOf(c.colorEndVar, i));
+  plan(kSpin, c.spinStart, c.spinStartVar);
+  plan(kSpinDelta, c.spinEnd, c.spinEndVar);
+
+  fixedDirection = c.directionVar == 0.0f;
+  if (fixedDirection) {
+    const float angle = c.direction * kPi / 180.0f;
+    directionCos = std::cos(angle);
+    directionSin = std::sin(angle);
+  }
+  // What cannot change is not stepped: its delta is exactly zero, so stepping it would only
+  // add zeros.
+  pulledX = c.gravity.x != 0.0f;
+  pulledY = c.gravity.y != 0.0f;
+  moves = c.speed != 0.0f || c.speedVar != 0.0f || pulledX || pulledY;
+  resizes = c.sizeEnd >= 0.0f && (c.sizeStartVar != 0.0f || c.sizeEndVar != 0.0f || c.sizeStart != c.sizeEnd);
+  for (int i = 0; i < 4; ++i) {
+    recolours[i] = channelOf(c.colorStartVar, i) != 0.0f || channelOf(c.colorEndVar, i) != 0.0f ||
+                   clamp01(channelOf(c.colorStart, i)) != clamp01(channelOf(c.colorEnd, i));
+  }
+  spins = c.spinStartVar != 0.0f || c.spinEndVar != 0.0f || c.spinStart != c.spinEnd;
+}
+
+namespace {
 
 // Effects are made by the dozen in a busy frame (a star per net, explosions per catch);
 // finding, reading and parsing the file each time cost more than the effect itself. A
@@ -79,7 +273,7 @@ struct CachedEffect {
   std::string path;
   off_t size = 0;
   struct timespec mtime {};
-  std::shared_ptr<const ParticleConfig> config;
+  std::shared_ptr<const ParticleEmitter::Effect> effect;
 };
 
 bool sameFile(const CachedEffect& c, const struct stat& st) {
@@ -96,7 +290,7 @@ EffectCache& effectCache() {
   return cache;
 }
 
-std::shared_ptr<const ParticleConfig> loadEffect(const std::string& plistName) {
+std::shared_ptr<const ParticleEmitter::Effect> loadEffect(const std::string& plistName) {
   const Files& files = Files::get();
   EffectCache& cache = effectCache();
   if (cache.generation != files.lookupGeneration()) {
@@ -106,8 +300,8 @@ std::shared_ptr<const ParticleConfig> loadEffect(const std::string& plistName) {
   struct stat st {};
   const auto hit = cache.byName.find(plistName);
   if (hit != cache.byName.end()) {
-    if (files.remembersLookups()) return hit->second.config;
-    if (::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) return hit->second.config;
+    if (files.remembersLookups()) return hit->second.effect;
+    if (::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) return hit->second.effect;
     cache.byName.erase(hit);
   }
   const std::string path = files.fullPath(plistName);
@@ -122,25 +316,27 @@ std::shared_ptr<const ParticleConfig> loadEffect(const std::string& plistName) {
   entry.path = path;
   entry.size = st.st_size;
   entry.mtime = st.st_mtim;
-  entry.config = std::make_shared<const ParticleConfig>(std::move(config));
-  return cache.byName.insert_or_assign(plistName, std::move(entry)).first->second.config;
+  entry.effect = std::make_shared<const ParticleEmitter::Effect>(std::move(config), plistName);
+  return cache.byName.insert_or_assign(plistName, std::move(entry)).first->second.effect;
 }
 
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() {
-  static const std::shared_ptr<const ParticleConfig> defaults = std::make_shared<const ParticleConfig>();
-  config_ = defaults;
+  static const std::shared_ptr<const Effect> defaults = std::make_shared<const Effect>(ParticleConfig(), std::string());
+  effect_ = defaults;
 }
 
+ParticleEmitter::~ParticleEmitter() { releaseStore(); }
+
 ParticleEmitter* ParticleEmitter::create(const std::string& plistName) {
-  std::shared_ptr<const ParticleConfig> config = loadEffect(plistName);
-  if (!config) {
+  std::shared_ptr<const Effect> effect = loadEffect(plistName);
+  if (!effect) {
     logWarn("particles", "effect '%s' missing or unreadable", plistName.c_str());
     return nullptr;
   }
   ParticleEmitter* const emitter = spawn<ParticleEmitter>();
-  return emitter->initShared(std::move(config), plistName) ? emitter : nullptr;
+  return emitter->initShared(std::move(effect)) ? emitter : nullptr;
 }
 
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
@@ -149,22 +345,24 @@ ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config)
 }
 
 bool ParticleEmitter::initWithConfig(const ParticleConfig& config, const std::string& source) {
-  return initShared(std::make_shared<const ParticleConfig>(config), source);
+  return initShared(std::make_shared<const Effect>(config, source));
 }
 
-bool ParticleEmitter::initShared(std::shared_ptr<const ParticleConfig> config, const std::string& source) {
-  if (!Node::init() || !config) return false;
-  config_ = std::move(config);
-  source_ = source;
+bool ParticleEmitter::initShared(std::shared_ptr<const Effect> effect) {
+  if (!Node::init() || !effect) return false;
+  effect_ = std::move(effect);
   setSeed(Random::next());
-  const ParticleConfig& c = *config_;
+  const ParticleConfig& c = effect_->config;
   texture_ = c.texture.empty() ? nullptr : TextureCache::get().load(c.texture);
   if (!texture_) texture_ = softDot();
   if (c.additive) setBlendMode(BlendMode::Additive);
-  particles_.reserve(static_cast<std::size_t>(std::min(c.capacity, 1024)));
   resetSystem();
   return true;
 }
+
+const ParticleConfig& ParticleEmitter::getConfig() const { return effect_->config; }
+
+const std::string& ParticleEmitter::getSource() const { return effect_->source; }
 
 void ParticleEmitter::setSeed(uint32_t seed) {
   // The usual PCG32 start: the seed goes in between two steps.
@@ -177,82 +375,194 @@ void ParticleEmitter::setSeed(uint32_t seed) {
 void ParticleEmitter::stopEmitting() { active_ = false; }
 
 void ParticleEmitter::resetSystem() {
-  particles_.clear();
+  used_ = 0;
+  living_ = 0;
   emitClock_ = 0.0f;
   emitBacklog_ = 0.0f;
   active_ = true;
 }
 
-void ParticleEmitter::emitOne() {
-  const ParticleConfig& c = *config_;
-  // The stream in a local for the whole birth, and no draw where there is nothing to vary:
-  // a burst of a star's particles is mostly this function.
+std::vector<ParticleEmitter::Particle> ParticleEmitter::getParticles() const {
+  std::vector<Particle> out;
+  out.reserve(static_cast<std::size_t>(living_));
+  const float* const life = used_ > 0 ? field(kLife) : nullptr;
+  for (int i = 0; i < used_; ++i) {
+    if (life[i] < 0.0f) continue;
+    auto at = [&](int f) { return field(f)[i]; };
+    Particle p;
+    p.pos = Vec2(at(kPosX), at(kPosY));
+    p.velocity = Vec2(at(kVelX), at(kVelY));
+    p.life = life[i];
+    p.age = at(kAge);
+    p.size = at(kSize);
+    p.sizeDelta = at(kSizeDelta);
+    p.color = ParticleColor{at(kRed), at(kRed + 1), at(kRed + 2), at(kRed + 3)};
+    p.colorDelta = ParticleColor{at(kRedDelta), at(kRedDelta + 1), at(kRedDelta + 2), at(kRedDelta + 3)};
+    p.spin = at(kSpin);
+    p.spinDelta = at(kSpinDelta);
+    out.push_back(p);
+  }
+  return out;
+}
+
+void ParticleEmitter::makeRoom(int count) {
+  if (used_ + count <= slots_) return;
+  if (living_ < used_) compact();
+  if (used_ + count <= slots_) return;
+  // Most effects fill their capacity within a few frames: take it whole, up to a point.
+  const int capacity = effect_->config.capacity;
+  const int want = roundUp4(std::max(used_ + count, std::min(capacity, std::max(slots_ * 2, kFirstSlots))));
+  std::unique_ptr<float[]> grown = StorePool::get().take(want);
+  for (int f = 0; f < kFields && used_ > 0; ++f) {
+    std::memcpy(grown.get() + static_cast<std::size_t>(f) * want, field(f), sizeof(float) * used_);
+  }
+  if (store_ && !StorePool::closed()) StorePool::get().give(slots_, std::move(store_));
+  store_ = std::move(grown);
+  slots_ = want;
+}
+
+void ParticleEmitter::compact() {
+  float* const base = store_.get();
+  const std::size_t slots = static_cast<std::size_t>(slots_);
+  const float* const life = field(kLife);
+  int kept = 0;
+  for (int i = 0; i < used_; ++i) {
+    if (life[i] < 0.0f) continue;
+    if (kept != i) {
+      for (std::size_t f = 0; f < kFields; ++f) base[f * slots + kept] = base[f * slots + i];
+    }
+    ++kept;
+  }
+  used_ = kept;
+}
+
+void ParticleEmitter::releaseStore() {
+  if (store_ && !StorePool::closed()) StorePool::get().give(slots_, std::move(store_));
+  store_.reset();
+  slots_ = used_ = living_ = 0;
+}
+
+void ParticleEmitter::emit(int count) {
+  makeRoom(count);
+  const Effect& e = *effect_;
+  const bool keepSize = e.config.sizeEnd < 0.0f;
+  float* const base = store_.get();
+  const std::size_t slots = static_cast<std::size_t>(slots_);
+  // The stream in a local for the whole burst. A birth starts from the settings that do not
+  // vary and draws the rest, in order; the draws land where the results will be worked out.
   uint64_t state = randomState_;
-  auto vary = [&state](float base, float var) { return var == 0.0f ? base : base + var * uniformFrom(state); };
-  Particle p;
-  p.life = std::max(0.0f, vary(c.life, c.lifeVar));
-  const float x = vary(0.0f, c.spread.x);
-  const float y = vary(0.0f, c.spread.y);
-  p.pos = Vec2(x, y);
-  const float angle = vary(c.direction, c.directionVar) * kPi / 180.0f;
-  const float speed = vary(c.speed, c.speedVar);
-  p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
-  p.size = std::max(0.0f, vary(c.sizeStart, c.sizeStartVar));
-  const float endSize = c.sizeEnd < 0.0f ? p.size : std::max(0.0f, vary(c.sizeEnd, c.sizeEndVar));
-  auto channel = [&](float base, float var) { return clamp01(vary(base, var)); };
-  p.color = ParticleColor{channel(c.colorStart.r, c.colorStartVar.r), channel(c.colorStart.g, c.colorStartVar.g),
-                          channel(c.colorStart.b, c.colorStartVar.b), channel(c.colorStart.a, c.colorStartVar.a)};
-  const ParticleColor end{channel(c.colorEnd.r, c.colorEndVar.r), channel(c.colorEnd.g, c.colorEndVar.g),
-                          channel(c.colorEnd.b, c.colorEndVar.b), channel(c.colorEnd.a, c.colorEndVar.a)};
-  p.spin = vary(c.spinStart, c.spinStartVar);
-  const float endSpin = vary(c.spinEnd, c.spinEndVar);
+  for (int slot = used_; slot < used_ + count; ++slot) {
+    float p[kFields];
+    std::memcpy(p, e.start, sizeof p);
+    for (const Effect::Draw& d : e.draws) p[d.field] = d.base + d.var * uniformFrom(state);
+    const float life = std::max(0.0f, p[kLife]);
+    const float inv = life > 0.0f ? 1.0f / life : 0.0f;
+    p[kLife] = life;
+    p[kAge] = 0.0f;
+    const float speed = p[kVelY];
+    if (e.fixedDirection) {
+      p[kVelX] = e.directionCos * speed;
+      p[kVelY] = e.directionSin * speed;
+    } else {
+      const float angle = p[kVelX] * kPi / 180.0f;
+      p[kVelX] = std::cos(angle) * speed;
+      p[kVelY] = std::sin(angle) * speed;
+    }
+    // Deltas per second, so stepping is a multiply-add.
+    const float size = std::max(0.0f, p[kSize]);
+    const float endSize = keepSize ? size : std::max(0.0f, p[kSizeDelta]);
+    p[kSize] = size;
+    p[kSizeDelta] = (endSize - size) * inv;
+    for (int ch = 0; ch < 4; ++ch) {
+      const float from = clamp01(p[kRed + ch]);
+      p[kRed + ch] = from;
+      p[kRedDelta + ch] = (clamp01(p[kRedDelta + ch]) - from) * inv;
+    }
+    p[kSpinDelta] = (p[kSpinDelta] - p[kSpin]) * inv;
+    // Field by field, spelled out: a loop of eighteen would not be unrolled.
+    float* const q = base + slot;
+    q[kPosX * slots] = p[kPosX];
+    q[kPosY * slots] = p[kPosY];
+    q[kVelX * slots] = p[kVelX];
+    q[kVelY * slots] = p[kVelY];
+    q[kAge * slots] = p[kAge];
+    q[kLife * slots] = p[kLife];
+    q[kSize * slots] = p[kSize];
+    q[kSizeDelta * slots] = p[kSizeDelta];
+    for (int ch = 0; ch < 4; ++ch) {
+      q[(kRed + ch) * slots] = p[kRed + ch];
+      q[(kRedDelta + ch) * slots] = p[kRedDelta + ch];
+    }
+    q[kSpin * slots] = p[kSpin];
+    q[kSpinDelta * slots] = p[kSpinDelta];
+  }
   randomState_ = state;
-  // Deltas per second, so stepping is a multiply-add.
-  const float inv = p.life > 0.0f ? 1.0f / p.life : 0.0f;
-  p.sizeDelta = (endSize - p.size) * inv;
-  p.colorDelta = ParticleColor{(end.r - p.color.r) * inv, (end.g - p.color.g) * inv, (end.b - p.color.b) * inv,
-                               (end.a - p.color.a) * inv};
-  p.spinDelta = (endSpin - p.spin) * inv;
-  particles_.push_back(p);
+  used_ += count;
+  living_ += count;
+  // A step runs over whole fours of slots: the few past the last are kept at plain zeros.
+  const int padded = roundUp4(used_);
+  for (std::size_t f = 0; f < kFields; ++f) {
+    for (int slot = used_; slot < padded; ++slot) base[f * slots + slot] = 0.0f;
+  }
+}
+
+void ParticleEmitter::step(float dt) {
+  const Effect& e = *effect_;
+  const int n = used_;
+  float* const age = field(kAge);
+  float* const life = field(kLife);
+  int living = 0;
+  for (int i = 0; i < n; ++i) {
+    const float a = age[i] + dt;
+    age[i] = a;
+    const bool alive = !(a >= life[i]);
+    living += alive ? 1 : 0;
+    life[i] = alive ? life[i] : kDead;
+  }
+  living_ = living;
+  if (living == 0) {
+    used_ = 0;
+    return;
+  }
+  // The dead are stepped along with the living: a vector step costs less than skipping them.
+  const int all = roundUp4(n);
+  if (e.pulledX) addTo(field(kVelX), e.config.gravity.x * dt, all);
+  if (e.pulledY) addTo(field(kVelY), e.config.gravity.y * dt, all);
+  if (e.moves) {
+    ramp(field(kPosX), field(kVelX), dt, all);
+    ramp(field(kPosY), field(kVelY), dt, all);
+  }
+  if (e.resizes) rampNonNegative(field(kSize), field(kSizeDelta), dt, all);
+  for (int ch = 0; ch < 4; ++ch) {
+    if (e.recolours[ch]) rampClamped(field(kRed + ch), field(kRedDelta + ch), dt, all);
+  }
+  if (e.spins) ramp(field(kSpin), field(kSpinDelta), dt, all);
+  // A long-running effect packs its dead away once they are the larger part; a short burst
+  // is over before that would pay.
+  if (n >= kFirstSlots && 2 * (n - living) > n) compact();
 }
 
 void ParticleEmitter::simulate(float dt) {
-  if (dt < 0.0f) dt = 0.0f;
+  if (!(dt > 0.0f)) dt = 0.0f;  // backwards or not a number: no time passes
   // Age and move the living first, so a particle born this step starts where it was born.
-  // One pass ages, moves and packs the survivors in order, so each particle is touched once.
-  const Vec2 gravity = config_->gravity;
-  std::size_t kept = 0;
-  const std::size_t count = particles_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= p.life) continue;
-    p.velocity += gravity * dt;
-    p.pos += p.velocity * dt;
-    const float size = p.size + p.sizeDelta * dt;
-    p.size = size > 0.0f ? size : 0.0f;
-    p.color.r = clamp01(p.color.r + p.colorDelta.r * dt);
-    p.color.g = clamp01(p.color.g + p.colorDelta.g * dt);
-    p.color.b = clamp01(p.color.b + p.colorDelta.b * dt);
-    p.color.a = clamp01(p.color.a + p.colorDelta.a * dt);
-    p.spin += p.spinDelta * dt;
-    if (kept != i) particles_[kept] = p;
-    ++kept;
+  if (used_ > 0) step(dt);
+  if (!active_) {
+    if (used_ == 0 && store_) releaseStore();  // over: the store goes to the next effect
+    return;
   }
-  particles_.resize(kept);
-  if (!active_) return;
+  const ParticleConfig& c = effect_->config;
   float emitting = dt;
-  if (config_->emitSeconds >= 0.0f) {
-    emitting = std::min(dt, std::max(0.0f, config_->emitSeconds - emitClock_));
-  }
+  if (c.emitSeconds >= 0.0f) emitting = std::min(dt, std::max(0.0f, c.emitSeconds - emitClock_));
   emitClock_ += dt;
-  emitBacklog_ += config_->rate * emitting;
+  emitBacklog_ += c.rate * emitting;
+  int births = 0;
   while (emitBacklog_ >= 1.0f) {
     emitBacklog_ -= 1.0f;
     // A full emitter skips the birth rather than saving it for later.
-    if (static_cast<int>(particles_.size()) < config_->capacity) emitOne();
+    if (living_ + births < c.capacity) ++births;
   }
-  if (config_->emitSeconds >= 0.0f && emitClock_ >= config_->emitSeconds) active_ = false;
+  if (births > 0) emit(births);
+  if (c.emitSeconds >= 0.0f && emitClock_ >= c.emitSeconds) active_ = false;
 }
 
 void ParticleEmitter::onEnter() {
@@ -264,7 +574,7 @@ void ParticleEmitter::onExit() { Node::onExit(); }
 
 void ParticleEmitter::update(float dt) {
   simulate(dt);
-  if (autoRemove_ && !active_ && particles_.empty() && getParent() != nullptr) {
+  if (autoRemove_ && !active_ && living_ == 0 && getParent() != nullptr) {
     // Outlive this call: the frame pool lets go after the scheduler is done with us.
     retain();
     autorelease();
@@ -273,14 +583,24 @@ void ParticleEmitter::update(float dt) {
 }
 
 void ParticleEmitter::draw(Renderer& renderer, const Transform& world, float alpha) {
-  if (particles_.empty() || !texture_ || alpha <= 0.0f) return;
+  if (living_ == 0 || !texture_ || alpha <= 0.0f) return;
   const Rgb& tint = getColor();
+  const float* const px = field(kPosX);
+  const float* const py = field(kPosY);
+  const float* const life = field(kLife);
+  const float* const sizes = field(kSize);
+  const float* const spins = field(kSpin);
+  const float* const red = field(kRed);
+  const float* const green = field(kRed + 1);
+  const float* const blue = field(kRed + 2);
+  const float* const opacity = field(kRed + 3);
   std::vector<Vertex> v;
-  v.reserve(particles_.size() * 6);
-  for (const Particle& p : particles_) {
-    if (p.size <= 0.0f) continue;
-    const float half = p.size / 2.0f;
-    const float radians = -p.spin * kPi / 180.0f;  // spins clockwise, like nodes
+  v.reserve(static_cast<std::size_t>(living_) * 6);
+  for (int i = 0; i < used_; ++i) {
+    const float size = sizes[i];
+    if (life[i] < 0.0f || size <= 0.0f) continue;
+    const float half = size / 2.0f;
+    const float radians = -spins[i] * kPi / 180.0f;  // spins clockwise, like nodes
     const float cs = std::cos(radians);
     const float sn = std::sin(radians);
     Transform local;
@@ -288,16 +608,16 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& world, float alp
     local.b = sn;
     local.c = -sn;
     local.d = cs;
-    local.tx = p.pos.x;
-    local.ty = p.pos.y;
-    const Rgba color{static_cast<uint8_t>(p.color.r * tint.r + 0.5f), static_cast<uint8_t>(p.color.g * tint.g + 0.5f),
-                     static_cast<uint8_t>(p.color.b * tint.b + 0.5f),
-                     static_cast<uint8_t>(clamp01(p.color.a * alpha) * 255.0f + 0.5f)};
-    QuadBuilder::append(v, world * local, Rect(-half, -half, p.size, p.size), Rect(0, 0, 1, 1), color);
+    local.tx = px[i];
+    local.ty = py[i];
+    const Rgba color{static_cast<uint8_t>(red[i] * tint.r + 0.5f), static_cast<uint8_t>(green[i] * tint.g + 0.5f),
+                     static_cast<uint8_t>(blue[i] * tint.b + 0.5f),
+                     static_cast<uint8_t>(clamp01(opacity[i] * alpha) * 255.0f + 0.5f)};
+    QuadBuilder::append(v, world * local, Rect(-half, -half, size, size), Rect(0, 0, 1, 1), color);
   }
   if (!v.empty()) renderer.drawTriangles(texture_.get(), v.data(), static_cast<int>(v.size()), getBlendMode());
 }
 
-void ParticleEmitter::describe(NodeInfo& info) const { info.picture = source_; }
+void ParticleEmitter::describe(NodeInfo& info) const { info.picture = effect_->source; }
 
 }  // namespace reef

@@ -15,6 +15,8 @@ namespace reef {
 
 class ParticleEmitter : public Node {
  public:
+  // One particle as it stands. The emitter keeps its particles field by field, so this is
+  // a copy (see getParticles).
   struct Particle {
     Vec2 pos;
     Vec2 velocity;
@@ -30,8 +32,8 @@ class ParticleEmitter : public Node {
   static ParticleEmitter* createWithConfig(const ParticleConfig& config);
   bool initWithConfig(const ParticleConfig& config, const std::string& source);
 
-  const ParticleConfig& getConfig() const { return *config_; }
-  const std::string& getSource() const { return source_; }
+  const ParticleConfig& getConfig() const;
+  const std::string& getSource() const;
   // Restarts the random stream (tests and replays).
   void setSeed(uint32_t seed);
   // Removes itself from its parent once it has stopped emitting and every particle died.
@@ -41,8 +43,9 @@ class ParticleEmitter : public Node {
   // Clears the particles and starts emitting again.
   void resetSystem();
   bool isActive() const { return active_; }
-  int getParticleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& getParticles() const { return particles_; }
+  int getParticleCount() const { return living_; }
+  // The living, oldest first, copied out (tests and tools; the game never needs them).
+  std::vector<Particle> getParticles() const;
   // Steps the simulation by dt (called by the update while running).
   void simulate(float dt);
 
@@ -54,19 +57,34 @@ class ParticleEmitter : public Node {
 
  public:
   ParticleEmitter();
+  ~ParticleEmitter() override;
+
+  // The settings, and what a birth and a step need to know from them; one per effect file.
+  struct Effect;
 
  private:
-  bool initShared(std::shared_ptr<const ParticleConfig> config, const std::string& source);
-  void emitOne();
+  bool initShared(std::shared_ptr<const Effect> effect);
+  void step(float dt);
+  void emit(int count);
+  void makeRoom(int count);
+  void compact();
+  void releaseStore();
+  float* field(int which) const { return store_.get() + static_cast<std::size_t>(which) * slots_; }
 
   // Shared by every emitter of one effect file: a net's star copies nothing.
-  std::shared_ptr<const ParticleConfig> config_;
-  std::string source_;
+  std::shared_ptr<const Effect> effect_;
   Handle<Texture> texture_;
   // A small generator of our own (PCG32): hundreds of emitters live at once, each with its
   // stream, and seeding one must cost next to nothing.
   uint64_t randomState_ = 0;
-  std::vector<Particle> particles_;
+  // One block, a run of `slots_` floats per field, so a step is a few loops the compiler
+  // turns into vector code. Slots below `used_` hold the living in birth order and the
+  // dead not yet packed away; taken from a pool on the first birth, handed back once the
+  // effect is over.
+  std::unique_ptr<float[]> store_;
+  int slots_ = 0;
+  int used_ = 0;
+  int living_ = 0;
   float emitClock_ = 0.0f;    // time spent emitting
   float emitBacklog_ = 0.0f;  // fractional particles owed
   bool active_ = true;

@@ -97,6 +97,87 @@ TEST_F(ParticleTest, CapacityCapsTheLivingAndFullBirthsAreSkipped) {
   EXPECT_EQ(e->getParticleCount(), 3);
 }
 
+// The living are kept in birth order while the store grows past its first size, while the
+// dead leave holes and while those holes are packed away; whatever is drawn is the living.
+TEST_F(ParticleTest, TheLivingStayInBirthOrderAsTheStoreGrowsAndPacks) {
+  reef::ParticleConfig c;
+  c.capacity = 400;
+  c.rate = 100;
+  c.life = 10;
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+  ASSERT_NE(e, nullptr);
+  auto checkOrder = [e](const char* when) {
+    const std::vector<reef::ParticleEmitter::Particle> living = e->getParticles();
+    ASSERT_EQ(static_cast<int>(living.size()), e->getParticleCount()) << when;
+    for (std::size_t i = 1; i < living.size(); ++i) {
+      ASSERT_GE(living[i - 1].age, living[i].age) << when << ": oldest first, at " << i;
+    }
+    for (const auto& p : living) ASSERT_LT(p.age, p.life) << when;
+    RecordingRenderer r;
+    e->visit(r, reef::Transform(), 1.0f);
+    std::size_t drawn = 0;
+    for (const auto& call : r.calls) drawn += call.vertices.size() / 6;
+    EXPECT_EQ(drawn, living.size()) << when << ": the dead are not drawn";
+  };
+  struct Step {
+    float dt;
+    int alive;
+  };
+  // 50 at once, then 50 more: the second burst does not fit the first store.
+  const Step growing[] = {{0.5f, 50}, {0.5f, 100}, {2.0f, 300}};
+  for (const Step& s : growing) {
+    e->simulate(s.dt);
+    EXPECT_EQ(e->getParticleCount(), s.alive);
+    checkOrder("growing");
+  }
+  EXPECT_FLOAT_EQ(e->getParticles().front().age, 2.5f);
+  EXPECT_FLOAT_EQ(e->getParticles().back().age, 0.0f);
+
+  // Lives from a few frames to a second, a quarter of the capacity alive: holes everywhere.
+  reef::ParticleConfig churn = c;
+  churn.rate = 240;
+  churn.life = 0.55f;
+  churn.lifeVar = 0.45f;
+  reef::ParticleEmitter* const f = reef::ParticleEmitter::createWithConfig(churn);
+  ASSERT_NE(f, nullptr);
+  f->setSeed(3);
+  for (int i = 0; i < 240; ++i) {
+    f->simulate(1.0f / 60.0f);
+    const std::vector<reef::ParticleEmitter::Particle> living = f->getParticles();
+    ASSERT_EQ(static_cast<int>(living.size()), f->getParticleCount());
+    for (std::size_t k = 1; k < living.size(); ++k) ASSERT_GE(living[k - 1].age, living[k].age) << "frame " << i;
+  }
+  EXPECT_GT(f->getParticleCount(), 60);
+  EXPECT_LT(f->getParticleCount(), 180);
+}
+
+// Stores go from emitter to emitter: what the last one left behind must not show.
+TEST_F(ParticleTest, AStoreHandedOnCarriesNothingOver) {
+  auto play = [](uint32_t seed) {
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
+    e->setSeed(seed);
+    std::vector<float> seen;
+    for (int i = 0; i < 40; ++i) {
+      e->simulate(1.0f / 30.0f);
+      for (const auto& p : e->getParticles()) {
+        seen.insert(seen.end(), {p.pos.x, p.pos.y, p.velocity.y, p.size, p.color.g, p.color.a, p.spin, p.age});
+      }
+      RecordingRenderer r;
+      e->visit(r, reef::Transform(), 1.0f);
+      for (const auto& call : r.calls) {
+        for (const reef::Vertex& v : call.vertices) seen.insert(seen.end(), {v.pos.x, v.pos.y, float(v.color.a)});
+      }
+      seen.push_back(static_cast<float>(e->getParticleCount()));
+    }
+    EXPECT_FALSE(e->isActive());
+    EXPECT_EQ(e->getParticleCount(), 0) << "over, so its store was handed back";
+    return seen;
+  };
+  const std::vector<float> first = play(11);
+  play(99);  // leaves its own particles in the store the next one gets
+  EXPECT_EQ(play(11), first);
+}
+
 TEST_F(ParticleTest, SameSeedSameParticles) {
   auto positions = [](uint32_t seed) {
     reef::ParticleEmitter* const e = reef::ParticleEmitter::create("particles/burst.plist");
@@ -207,7 +288,7 @@ TEST_F(ParticleTest, ParticlesChangeOverTheirLife) {
   EXPECT_LE(born.size, 12.0f);
   e->stopEmitting();
   e->simulate(0.2f);
-  const reef::ParticleEmitter::Particle& half = e->getParticles()[0];
+  const reef::ParticleEmitter::Particle half = e->getParticles()[0];
   EXPECT_FLOAT_EQ(half.size, born.size) << "sizeEnd -1 keeps the start size";
   EXPECT_NEAR(half.color.a, 0.5f, 1e-4);
   EXPECT_NEAR(half.color.g, 0.5f, 1e-4);
