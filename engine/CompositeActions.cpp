@@ -26,11 +26,11 @@ bool acceptChildren(Action* const* actions, std::size_t count, const char* what)
   return true;
 }
 
-template <class Part>
-std::vector<Action*> clones(const std::vector<Part>& parts) {
+template <class Parts>
+std::vector<Action*> clones(const Parts& parts) {
   std::vector<Action*> out;
   out.reserve(parts.size());
-  for (const Part& part : parts) out.push_back(part.action->clone());
+  for (const auto& part : parts) out.push_back(part.action->clone());
   return out;
 }
 }  // namespace
@@ -109,8 +109,8 @@ Action* Sequence::clone() const { return create(clones(parts_)); }
 
 Action* Sequence::reverse() const {
   std::vector<Action*> reversed;
-  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-    Action* const back = it->action->reverse();
+  for (std::size_t i = parts_.size(); i > 0; --i) {
+    Action* const back = parts_[i - 1].action->reverse();
     if (back == nullptr) return nullptr;
     reversed.push_back(back);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/ActionParts.h"
 
 namespace reef {
 
@@ -48,7 +49,7 @@ class Sequence : public IntervalAction {
   };
   bool initParts(Action* const* actions, std::size_t count);
 
-  std::vector<Part> parts_;
+  ActionParts<Part, 6> parts_;
   std::size_t current_ = 0;
   bool currentStarted_ = false;
 };
@@ -78,7 +79,7 @@ class Spawn : public IntervalAction {
   };
   bool initParts(Action* const* actions, std::size_t count);
 
-  std::vector<Part> parts_;
+  ActionParts<Part, 4> parts_;
 };
 
 // The child `times` times over, restarted from the node's state each time.

@@ -458,6 +458,74 @@ TEST_F(ActionsTest, WhatATickFinishesIsLetGoWhenTheTickEnds) {
   }
 }
 
+// A wait that notes its id when it dies.
+class Mortal : public DelayTime {
+ public:
+  static Mortal* create(int id, std::vector<int>* deaths, float seconds) {
+    Mortal* const mortal = spawn<Mortal>();
+    mortal->id_ = id;
+    mortal->deaths_ = deaths;
+    return mortal->init(seconds) ? mortal : nullptr;
+  }
+  ~Mortal() override { deaths_->push_back(id_); }
+
+ private:
+  int id_ = 0;
+  std::vector<int>* deaths_ = nullptr;
+};
+
+TEST_F(ActionsTest, ChainsAndGroupsOfAnyLengthRunEveryPartInOrderAndLetGoFirstToLast) {
+  // Lengths on both sides of what a chain or group holds without the heap.
+  struct Case {
+    const char* name;
+    bool chain;
+    int parts;
+  };
+  const Case cases[] = {{"one-part chain", true, 1},   {"six-part chain", true, 6},   {"seven-part chain", true, 7},
+                        {"long chain", true, 13},      {"one-part group", false, 1},  {"four-part group", false, 4},
+                        {"five-part group", false, 5}, {"wide group", false, 9}};
+  const float part = 3 * kDt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    std::vector<std::string> names;
+    std::vector<Action*> tracers;
+    std::vector<Action*> mortals;
+    std::vector<int> deaths;
+    for (int i = 0; i < c.parts; ++i) {
+      names.push_back("p" + std::to_string(i));
+      tracers.push_back(Tracer::create(names.back(), &log, part));
+      mortals.push_back(Mortal::create(i, &deaths, part));
+    }
+    const auto build = [&c](const std::vector<Action*>& parts) -> Action* {
+      if (c.chain) return Sequence::create(parts);
+      return Spawn::create(parts);
+    };
+    Action* const traced = build(tracers);
+    ASSERT_NE(traced, nullptr);
+    float whole = 0.0f;  // summed part by part, as the chain sums its parts
+    for (int i = 0; i < (c.chain ? c.parts : 1); ++i) whole += part;
+    const int alone = runToEnd(DelayTime::create(whole));
+    EXPECT_EQ(runToEnd(traced), alone);
+    // A chain shows each part in turn, a group every part on every frame, first to last.
+    std::vector<std::string> order;
+    for (const std::string& label : log) {
+      if (c.chain ? (order.empty() || order.back() != label) : order.size() < names.size()) order.push_back(label);
+    }
+    EXPECT_EQ(order, names);
+    log.clear();
+    EXPECT_EQ(runToEnd(traced->clone()), alone) << "a copy has every part too";
+
+    Action* const dying = build(mortals);
+    ASSERT_NE(dying, nullptr);
+    EXPECT_EQ(runToEnd(dying), alone);
+    FramePool::drain();  // the chain or group held its parts' last references
+    std::vector<int> firstToLast(static_cast<std::size_t>(c.parts));
+    for (int i = 0; i < c.parts; ++i) firstToLast[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(deaths, firstToLast);
+  }
+}
+
 TEST_F(ActionsTest, BrokenCompositesAreRefused) {
   EXPECT_EQ(Sequence::create(std::vector<Action*>{}), nullptr);
   EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), nullptr}), nullptr);
