@@ -283,6 +283,9 @@ bool sameFile(const CachedEffect& c, const struct stat& st) {
 struct EffectCache {
   uint64_t generation = 0;
   std::unordered_map<std::string, CachedEffect> byName;
+  // The effect asked for last (nearly always a net's star): a compare instead of a hash.
+  std::string lastName;
+  std::shared_ptr<const ParticleEmitter::Effect> last;
 };
 
 EffectCache& effectCache() {
@@ -295,12 +298,20 @@ std::shared_ptr<const ParticleEmitter::Effect> loadEffect(const std::string& pli
   EffectCache& cache = effectCache();
   if (cache.generation != files.lookupGeneration()) {
     cache.byName.clear();
+    cache.lastName.clear();
+    cache.last.reset();
     cache.generation = files.lookupGeneration();
   }
+  const bool remembers = files.remembersLookups();
+  if (remembers && cache.last && plistName == cache.lastName) return cache.last;
   struct stat st {};
   const auto hit = cache.byName.find(plistName);
   if (hit != cache.byName.end()) {
-    if (files.remembersLookups()) return hit->second.effect;
+    if (remembers) {
+      cache.lastName = plistName;
+      cache.last = hit->second.effect;
+      return cache.last;
+    }
     if (::stat(hit->second.path.c_str(), &st) == 0 && sameFile(hit->second, st)) return hit->second.effect;
     cache.byName.erase(hit);
   }
