@@ -71,10 +71,14 @@ inline float uniformFrom(uint64_t& state) {
   return static_cast<float>(nextFrom(state) >> 8) * (1.0f / static_cast<float>(1u << 23)) - 1.0f;
 }
 
-// Plain compares: the particle loops compile to min/max instructions, as with no std::clamp.
+// Plain compares (a NaN becomes 0); maxss and minss pick the same way, without branches.
 inline float clamp01(float v) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+#else
   v = v > 0.0f ? v : 0.0f;
   return v < 1.0f ? v : 1.0f;
+#endif
 }
 
 // The store's fields, a run of slots each. While a birth is worked out, the velocity runs
@@ -510,10 +514,16 @@ void ParticleEmitter::emit(int count) {
   randomState_ = state;
   used_ += count;
   living_ += count;
-  // A step runs over whole fours of slots: the few past the last are kept at plain zeros.
-  const int padded = roundUp4(used_);
-  for (std::size_t f = 0; f < kFields; ++f) {
-    for (int slot = used_; slot < padded; ++slot) base[f * slots + slot] = 0.0f;
+  // A step runs over whole fours of slots: the few past the last are kept at plain zeros
+  // (spelled out: as a loop it becomes a call to memset per field).
+  const int pad = roundUp4(used_) - used_;
+  if (pad > 0) {
+    for (std::size_t f = 0; f < kFields; ++f) {
+      float* const past = base + f * slots + used_;
+      past[0] = 0.0f;
+      if (pad > 1) past[1] = 0.0f;
+      if (pad > 2) past[2] = 0.0f;
+    }
   }
 }
 
