@@ -135,6 +135,90 @@ TEST_F(NodeTest, RemovalsAmongManySiblingsKeepTheRestInOrder) {
   EXPECT_EQ(childNames(root.get()), std::vector<std::string>{all[(10 * 17) % 40]->getName()});
 }
 
+TEST_F(NodeTest, BurstsOfRemovalsAndArrivalsBetweenReadsKeepTheDrawOrder) {
+  // A crowded scene's frame: many children go and come before anyone reads or draws the
+  // list. Tags are unique; the model orders by z, ties by arrival.
+  struct Kept {
+    Node* node;
+    int z;
+  };
+  std::vector<Kept> joined;
+  const auto expected = [&] {
+    std::vector<Kept> order = joined;
+    std::stable_sort(order.begin(), order.end(), [](const Kept& a, const Kept& b) { return a.z < b.z; });
+    std::vector<std::string> names;
+    for (const Kept& k : order) names.push_back(k.node->getName());
+    return names;
+  };
+  int made = 0;
+  const auto add = [&](int z) {
+    Node* const child = named("n" + std::to_string(made));
+    root->addChild(child, z, made);
+    joined.push_back({child, z});
+    ++made;
+  };
+  const auto removeAt = [&](std::size_t k) {
+    Node* const child = joined[k].node;
+    const int tag = child->getTag();
+    root->removeChild(child);
+    joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(k));
+    return tag;
+  };
+  const int zs[] = {1, 2, 2, 3, 1000, 0, 2, 3};
+  for (int i = 0; i < 300; ++i) add(zs[i % 8]);
+  ASSERT_EQ(childNames(root.get()), expected());
+
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<int> gone;
+    // Scattered removals, then arrivals at every z (and one below them all), then removals
+    // again, with a z change among them.
+    for (int k = 0; k < 25; ++k) gone.push_back(removeAt((static_cast<std::size_t>(k) * 37 + round) % joined.size()));
+    for (int k = 0; k < 20 + round; ++k) add(zs[(k + round) % 8] - (k == 3 ? 5 : 0));
+    for (int k = 0; k < 10; ++k) gone.push_back(removeAt((static_cast<std::size_t>(k) * 53 + 7) % joined.size()));
+    Node* const moved = joined[joined.size() / 3].node;
+    moved->setZOrder(2);
+    joined.erase(std::find_if(joined.begin(), joined.end(), [&](const Kept& k) { return k.node == moved; }));
+    joined.push_back({moved, 2});
+    if (round % 3 == 2) continue;  // some rounds are read only with the next one
+    ASSERT_EQ(childNames(root.get()), expected());
+    for (const int tag : gone) EXPECT_EQ(root->getChildByTag(tag), nullptr) << tag;
+    EXPECT_EQ(root->getChildByTag(joined.front().node->getTag()), joined.front().node);
+  }
+  // Emptying takes every child out, however many were removed just before.
+  for (int k = 0; k < 40; ++k) removeAt((static_cast<std::size_t>(k) * 11) % joined.size());
+  root->removeAllChildren();
+  EXPECT_TRUE(root->getChildren().empty());
+}
+
+TEST_F(NodeTest, AWalkUnderWayMeetsOnlyLiveChildrenOrEmptyStandInsWhenSiblingsGo) {
+  for (int i = 0; i < 200; ++i) root->addChild(named("n" + std::to_string(i)));
+  std::vector<std::string> survivors;
+  std::vector<std::string> seen;
+  int standIns = 0;
+  bool first = true;
+  for (Node* const child : root->getChildren()) {
+    if (first) {
+      first = false;
+      // Only the list held these: they die here, far before the end of the walk.
+      for (int i = 20; i < 120; i += 2) root->removeChild(root->getChildByName("n" + std::to_string(i)));
+    }
+    if (child->getParent() == root.get()) {
+      seen.push_back(child->getName());
+    } else {
+      EXPECT_FALSE(child->isVisible());
+      EXPECT_TRUE(child->getChildren().empty());
+      ++standIns;
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    if (i < 20 || i >= 120 || i % 2 == 1) survivors.push_back("n" + std::to_string(i));
+  }
+  EXPECT_EQ(seen, survivors);
+  EXPECT_EQ(standIns, 50);
+  EXPECT_EQ(childNames(root.get()), survivors);
+}
+
 TEST_F(NodeTest, DrawOrderIsBackChildrenThenSelfThenTheRest) {
   Probe* const parent = Probe::create("parent", &log);
   root->addChild(parent);
