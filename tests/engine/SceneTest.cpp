@@ -116,7 +116,9 @@ TEST_F(SceneTest, ABodyJoinsTheNearestPhysicsSceneAboveItsNode) {
     ContactWorld* const expected = c.innerPhysics ? inner->getPhysicsWorld() : root->getPhysicsWorld();
     EXPECT_EQ(body->world, expected);
     EXPECT_EQ(expected->bodyCount(), 1u);
-    if (c.innerPhysics) EXPECT_EQ(root->getPhysicsWorld()->bodyCount(), 0u);
+    if (c.innerPhysics) {
+      EXPECT_EQ(root->getPhysicsWorld()->bodyCount(), 0u);
+    }
     fish->removeFromParent();
     EXPECT_EQ(body->world, nullptr);
     EXPECT_EQ(expected->bodyCount(), 0u);
