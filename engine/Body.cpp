@@ -11,6 +11,24 @@ Body* Body::createBox(const Size& size) {
   return body;
 }
 
+void Body::setCategoryBitmask(uint32_t m) {
+  if (m == category_) return;
+  category_ = m;
+  if (world != nullptr) world->bodyChanged(this);
+}
+
+void Body::setCollisionBitmask(uint32_t m) {
+  if (m == collision_) return;
+  collision_ = m;
+  if (world != nullptr) world->bodyChanged(this);
+}
+
+void Body::setGroup(uint32_t g) {
+  if (g == group_) return;
+  group_ = g;
+  if (world != nullptr) world->bodyChanged(this);
+}
+
 Body::~Body() {
   // The world keeps its bodies alive, so this only matters if it was never told.
   if (world != nullptr) world->removeBody(this);

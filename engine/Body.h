@@ -23,13 +23,14 @@ class Body : public Object {
   bool isDynamic() const { return dynamic_; }
   void setGravityEnabled(bool on) { gravity_ = on; }
   bool isGravityEnabled() const { return gravity_; }
-  void setCategoryBitmask(uint32_t m) { category_ = m; }
-  void setCollisionBitmask(uint32_t m) { collision_ = m; }
+  // The world hears of mask and group changes, so it never has to look for them.
+  void setCategoryBitmask(uint32_t m);
+  void setCollisionBitmask(uint32_t m);
   void setContactTestBitmask(uint32_t m) { contactTest_ = m; }
   // Bodies sharing a non-zero group never meet, whatever their masks: for pairs whose
   // answer is always no. Each group is searched only against the others, so a crowd of
   // one group costs nothing among itself.
-  void setGroup(uint32_t g) { group_ = g; }
+  void setGroup(uint32_t g);
   uint32_t getGroup() const { return group_; }
   uint32_t getCategoryBitmask() const { return category_; }
   uint32_t getCollisionBitmask() const { return collision_; }

@@ -59,7 +59,8 @@ struct WorldEntry {
   std::size_t member = 0;                     // its place in its group's member list
   bool removed = false;                       // left the world during a step; never reported
   bool posed = false;
-  bool moved = false;  // posed since its group's tree last refiled it
+  bool moved = false;          // posed since its group's tree last refiled it
+  bool changePending = false;  // in the world's list of changed bodies
   cpVect at = cpvzero;
   cpVect turn = cpv(1.0, 0.0);  // cosine and sine of its angle
   cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
@@ -164,6 +165,7 @@ struct ContactWorld::Impl {
   // read while a step reports, so these wait for it to end.
   std::vector<std::unique_ptr<WorldEntry>> leaving;
   std::vector<WorldEntry*> joining;
+  std::vector<WorldEntry*> changed;  // masks or group changed since the last step
   uint64_t nextId = 1;
   // Pairs touching after the last step, sorted; and this step's, being gathered.
   std::vector<PairKey> touching;
@@ -456,6 +458,11 @@ void ContactWorld::removeBody(Body* body) {
   if (e == nullptr || e->slot >= impl_->entries.size() || impl_->entries[e->slot].get() != e) return;
   std::unique_ptr<WorldEntry> gone(e);
   impl_->unlist(*e);
+  if (e->changePending) {
+    auto& changed = impl_->changed;
+    changed.erase(std::remove(changed.begin(), changed.end(), e), changed.end());
+    e->changePending = false;
+  }
   gone->removed = true;
   if (impl_->stepping) {
     impl_->leaving.push_back(std::move(gone));
@@ -465,22 +472,32 @@ void ContactWorld::removeBody(Body* body) {
   impl_->takeShape(*gone);
 }
 
+void ContactWorld::bodyChanged(Body* body) {
+  if (body == nullptr || body->world != this) return;
+  auto* const e = static_cast<WorldEntry*>(body->worldData);
+  if (e == nullptr || e->changePending) return;
+  e->changePending = true;
+  impl_->changed.push_back(e);
+}
+
 void ContactWorld::step(float dt) {
   Impl& w = *impl_;
   if (w.stepping) return;  // a handler stepping its own world would read trees being changed
   const float safeDt = (finite(dt) && dt > 0.0f) ? dt : 1.0f / 60.0f;
-  for (auto& entry : w.entries) {
-    WorldEntry& e = *entry;
-    const Body& b = *e.body;
-    if (b.getCategoryBitmask() != e.category || b.getCollisionBitmask() != e.collision || b.getGroup() != e.group) {
-      e.category = b.getCategoryBitmask();
-      e.collision = b.getCollisionBitmask();
-      e.group = b.getGroup();
-      w.file(e);
-    }
-    // A body that meets nothing (a storm's hundreds of nets) is not posed until its masks
-    // let it meet something; then it comes in where its node is.
-    if (e.index != nullptr) w.sync(e, safeDt);
+  std::vector<WorldEntry*> changed;
+  changed.swap(w.changed);
+  for (WorldEntry* e : changed) {
+    e->changePending = false;
+    const Body& b = *e->body;
+    e->category = b.getCategoryBitmask();
+    e->collision = b.getCollisionBitmask();
+    e->group = b.getGroup();
+    w.file(*e);
+  }
+  // Only filed bodies are posed: one that meets nothing (a storm's hundreds of nets) comes in
+  // where its node is once its masks let it meet something.
+  for (auto& g : w.groups) {
+    for (WorldEntry* e : g->members) w.sync(*e, safeDt);
   }
 
   w.stepping = true;

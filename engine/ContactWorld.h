@@ -35,6 +35,8 @@ class ContactWorld {
 
   void addBody(Body* body);
   void removeBody(Body* body);
+  // A body's masks or group changed: it is refiled at the next step.
+  void bodyChanged(Body* body);
   // Syncs bodies from their nodes, steps, and reports new contacts.
   void step(float dt);
   std::size_t bodyCount() const;
