@@ -27,8 +27,6 @@ namespace reef {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr uint64_t kPcgMultiplier = 6364136223846793005ull;
-constexpr uint64_t kPcgIncrement = 1442695040888963407ull;  // odd: every state is reached
 
 std::string folderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -56,19 +54,50 @@ Texture* softDot() {
   return dot.get();
 }
 
-// PCG32: a 64-bit state stepped by one multiply-add, a permuted 32-bit output.
-inline uint32_t nextFrom(uint64_t& state) {
-  const uint64_t old = state;
-  state = old * kPcgMultiplier + kPcgIncrement;
-  const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-  const auto rotation = static_cast<uint32_t>(old >> 59u);
-  return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
+// The stream's draw for one count: two xorshift-multiply rounds with the key between them.
+// Every step is invertible, so over the counter's whole cycle each 32-bit value comes out
+// exactly once: the draws are as uniform as the counter is long, with no state to step.
+constexpr uint32_t kMixFirst = 0x7feb352du;
+constexpr uint32_t kMixSecond = 0x846ca68bu;
+inline uint32_t mixed(uint32_t x, uint32_t key) {
+  x ^= x >> 16;
+  x *= kMixFirst;
+  x ^= key;
+  x ^= x >> 15;
+  x *= kMixSecond;
+  x ^= x >> 16;
+  return x;
 }
 
 // -1..1 from the top 24 bits: our own mapping, so a seed gives the same effect everywhere.
 // (Halving by 2^24 and doubling is one exact scaling by 2^23.)
-inline float uniformFrom(uint64_t& state) {
-  return static_cast<float>(nextFrom(state) >> 8) * (1.0f / static_cast<float>(1u << 23)) - 1.0f;
+constexpr float kUniformScale = 1.0f / static_cast<float>(1u << 23);
+inline float uniformOf(uint32_t bits) { return static_cast<float>(bits >> 8) * kUniformScale - 1.0f; }
+
+// Cosine and sine of an angle in degrees without a library call: the angle is brought to
+// within 45 degrees of a quarter turn (exactly: the subtraction of the quarters loses no bit
+// there), the rest is a short polynomial accurate to about a unit in the last place.
+constexpr float kSin1 = -1.6666654611e-1f, kSin2 = 8.3321608736e-3f, kSin3 = -1.9515295891e-4f;
+constexpr float kCos1 = 4.166664568298827e-2f, kCos2 = -1.388731625493765e-3f, kCos3 = 2.443315711809948e-5f;
+// Past this the quarters are no longer whole in a float: the library does it.
+constexpr float kLargestQuartered = 1.0e6f;
+inline void cosSinDegrees(float degrees, float& c, float& s) {
+  if (!(std::fabs(degrees) < kLargestQuartered)) {
+    const float angle = degrees * kPi / 180.0f;
+    c = std::cos(angle);
+    s = std::sin(angle);
+    return;
+  }
+  const int quarter = static_cast<int>(std::nearbyint(degrees * (1.0f / 90.0f)));
+  const float r = (degrees - static_cast<float>(quarter) * 90.0f) * (kPi / 180.0f);
+  const float z = r * r;
+  const float sr = ((kSin3 * z + kSin2) * z + kSin1) * z * r + r;
+  const float cr = ((kCos3 * z + kCos2) * z + kCos1) * z * z - 0.5f * z + 1.0f;
+  const bool swap = (quarter & 1) != 0;
+  c = swap ? sr : cr;
+  s = swap ? cr : sr;
+  if (((quarter + 1) & 2) != 0) c = -c;
+  if ((quarter & 2) != 0) s = -s;
 }
 
 // Plain compares (a NaN becomes 0); maxss and minss pick the same way, without branches.
@@ -175,8 +204,9 @@ class StorePool {
       kind.blocks.pop_back();
       return block;
     }
-    // Not zeroed: a slot is written before it is read (see emit).
-    return std::unique_ptr<float[]>(new float[static_cast<std::size_t>(slots) * kFields]);
+    // Not zeroed: a slot is written before it is read (see emit). Each run has its slack
+    // (see ParticleEmitter::stride).
+    return std::unique_ptr<float[]>(new float[static_cast<std::size_t>(slots + 4) * kFields]);
   }
   void give(int slots, std::unique_ptr<float[]> block) {
     for (Spares& kind : spares_) {
@@ -215,6 +245,7 @@ struct ParticleEmitter::Effect {
   ParticleConfig config;
   std::string source;
   std::vector<Draw> draws;
+  std::vector<int> fills;  // the fields no birth draws
   float start[kFields] = {};  // a birth before its draws: the settings that do not vary
   bool fixedDirection = false;
   float directionCos = 1.0f, directionSin = 0.0f;
@@ -246,6 +277,9 @@ ParticleEmitter::Effect::Effect(ParticleConfig settings, std::string name)
   for (int i = 0; i < 4; ++i) plan(kRedDelta + i, channelOf(c.colorEnd, i), channelOf(c.colorEndVar, i));
   plan(kSpin, c.spinStart, c.spinStartVar);
   plan(kSpinDelta, c.spinEnd, c.spinEndVar);
+  for (int f = 0; f < kFields; ++f) {
+    if (std::none_of(draws.begin(), draws.end(), [f](const Draw& d) { return d.field == f; })) fills.push_back(f);
+  }
 
   fixedDirection = c.directionVar == 0.0f;
   if (fixedDirection) {
@@ -380,11 +414,9 @@ const ParticleConfig& ParticleEmitter::getConfig() const { return effect_->confi
 const std::string& ParticleEmitter::getSource() const { return effect_->source; }
 
 void ParticleEmitter::setSeed(uint32_t seed) {
-  // The usual PCG32 start: the seed goes in between two steps.
-  randomState_ = 0;
-  nextFrom(randomState_);
-  randomState_ += seed;
-  nextFrom(randomState_);
+  // Both invertible in the seed: two seeds never share a start or a key.
+  randomCounter_ = mixed(seed, 0u);
+  randomKey_ = mixed(seed + 0x9e3779b9u, 0u);
 }
 
 void ParticleEmitter::stopEmitting() { active_ = false; }
@@ -429,7 +461,7 @@ void ParticleEmitter::makeRoom(int count) {
   const int want = roundUp4(std::max(used_ + count, std::min(capacity, std::max(slots_ * 2, kFirstSlots))));
   std::unique_ptr<float[]> grown = StorePool::get().take(want);
   for (int f = 0; f < kFields && used_ > 0; ++f) {
-    std::memcpy(grown.get() + static_cast<std::size_t>(f) * want, field(f), sizeof(float) * used_);
+    std::memcpy(grown.get() + static_cast<std::size_t>(f) * (want + 4), field(f), sizeof(float) * used_);
   }
   if (store_ && !StorePool::closed()) StorePool::get().give(slots_, std::move(store_));
   store_ = std::move(grown);
@@ -438,7 +470,7 @@ void ParticleEmitter::makeRoom(int count) {
 
 void ParticleEmitter::compact() {
   float* const base = store_.get();
-  const std::size_t slots = static_cast<std::size_t>(slots_);
+  const std::size_t slots = stride();
   const float* const life = field(kLife);
   int kept = 0;
   for (int i = 0; i < used_; ++i) {
@@ -457,72 +489,184 @@ void ParticleEmitter::releaseStore() {
   slots_ = used_ = living_ = 0;
 }
 
+namespace {
+
+// Fills `lanes` floats (a multiple of four) from `at`, four at a time.
+void fill(float* at, float value, int lanes) {
+#if defined(__SSE2__)
+  const __m128 v = _mm_set1_ps(value);
+  for (int i = 0; i < lanes; i += 4) _mm_storeu_ps(at + i, v);
+#else
+  for (int i = 0; i < lanes; ++i) at[i] = value;
+#endif
+}
+
+#if defined(__SSE2__)
+// The low 32 bits of each lane's product (SSE2 multiplies only two lanes at a time).
+inline __m128i times(__m128i a, __m128i b) {
+  const __m128i even = _mm_mul_epu32(a, b);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// mixed() in four lanes.
+inline __m128i mixedLanes(__m128i x, __m128i key) {
+  x = _mm_xor_si128(x, _mm_srli_epi32(x, 16));
+  x = times(x, _mm_set1_epi32(static_cast<int>(kMixFirst)));
+  x = _mm_xor_si128(x, key);
+  x = _mm_xor_si128(x, _mm_srli_epi32(x, 15));
+  x = times(x, _mm_set1_epi32(static_cast<int>(kMixSecond)));
+  return _mm_xor_si128(x, _mm_srli_epi32(x, 16));
+}
+
+// cosSinDegrees() in four lanes.
+inline void cosSinLanes(__m128 degrees, __m128& c, __m128& s) {
+  const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), degrees);
+  if (_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kLargestQuartered))) != 0) {
+    alignas(16) float d[4], cs[4], sn[4];
+    _mm_store_ps(d, degrees);
+    for (int k = 0; k < 4; ++k) cosSinDegrees(d[k], cs[k], sn[k]);
+    c = _mm_load_ps(cs);
+    s = _mm_load_ps(sn);
+    return;
+  }
+  const __m128i quarter = _mm_cvtps_epi32(_mm_mul_ps(degrees, _mm_set1_ps(1.0f / 90.0f)));  // to nearest
+  const __m128 r = _mm_mul_ps(_mm_sub_ps(degrees, _mm_mul_ps(_mm_cvtepi32_ps(quarter), _mm_set1_ps(90.0f))),
+                              _mm_set1_ps(kPi / 180.0f));
+  const __m128 z = _mm_mul_ps(r, r);
+  __m128 sr = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kSin3), z), _mm_set1_ps(kSin2));
+  sr = _mm_add_ps(_mm_mul_ps(sr, z), _mm_set1_ps(kSin1));
+  sr = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(sr, z), r), r);
+  __m128 cr = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kCos3), z), _mm_set1_ps(kCos2));
+  cr = _mm_add_ps(_mm_mul_ps(cr, z), _mm_set1_ps(kCos1));
+  cr = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(cr, z), z), _mm_mul_ps(_mm_set1_ps(0.5f), z)), _mm_set1_ps(1.0f));
+  const __m128i oneBit = _mm_set1_epi32(1);
+  const __m128i twoBit = _mm_set1_epi32(2);
+  const __m128 swap = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quarter, oneBit), oneBit));
+  const __m128 cs = _mm_or_ps(_mm_and_ps(swap, sr), _mm_andnot_ps(swap, cr));
+  const __m128 sn = _mm_or_ps(_mm_and_ps(swap, cr), _mm_andnot_ps(swap, sr));
+  // Bit 1 of the quarter (of the quarter plus one for the cosine) is the sign.
+  const __m128i cosSign = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(quarter, oneBit), twoBit), 30);
+  const __m128i sinSign = _mm_slli_epi32(_mm_and_si128(quarter, twoBit), 30);
+  c = _mm_xor_ps(cs, _mm_castsi128_ps(cosSign));
+  s = _mm_xor_ps(sn, _mm_castsi128_ps(sinSign));
+}
+#endif
+
+// base + var * (a uniform -1..1) into `lanes` floats, the counter going up by one a float.
+void drawInto(float* at, float base, float var, uint32_t counter, uint32_t key, int lanes) {
+#if defined(__SSE2__)
+  __m128i count = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(counter)), _mm_setr_epi32(0, 1, 2, 3));
+  const __m128i four = _mm_set1_epi32(4);
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  const __m128 b = _mm_set1_ps(base);
+  const __m128 v = _mm_set1_ps(var);
+  for (int i = 0; i < lanes; i += 4) {
+    const __m128i bits = _mm_srli_epi32(mixedLanes(count, keys), 8);  // below 2^24: a signed convert is exact
+    const __m128 u = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(bits), _mm_set1_ps(kUniformScale)), _mm_set1_ps(1.0f));
+    _mm_storeu_ps(at + i, _mm_add_ps(b, _mm_mul_ps(v, u)));
+    count = _mm_add_epi32(count, four);
+  }
+#else
+  for (int i = 0; i < lanes; ++i) at[i] = base + var * uniformOf(mixed(counter + static_cast<uint32_t>(i), key));
+#endif
+}
+
+}  // namespace
+
 void ParticleEmitter::emit(int count) {
   makeRoom(count);
   const Effect& e = *effect_;
   const bool keepSize = e.config.sizeEnd < 0.0f;
-  float* const base = store_.get();
-  const std::size_t slots = static_cast<std::size_t>(slots_);
-  // The stream in a local for the whole burst. A birth starts from the settings that do not
-  // vary and draws the rest, in order; the draws land where the results will be worked out.
-  uint64_t state = randomState_;
-  for (int slot = used_; slot < used_ + count; ++slot) {
-    float p[kFields];
-    std::memcpy(p, e.start, sizeof p);
-    for (const Effect::Draw& d : e.draws) p[d.field] = d.base + d.var * uniformFrom(state);
-    const float life = std::max(0.0f, p[kLife]);
-    const float inv = life > 0.0f ? 1.0f / life : 0.0f;
-    p[kLife] = life;
-    p[kAge] = 0.0f;
-    const float speed = p[kVelY];
-    if (e.fixedDirection) {
-      p[kVelX] = e.directionCos * speed;
-      p[kVelY] = e.directionSin * speed;
-    } else {
-      const float angle = p[kVelX] * kPi / 180.0f;
-      p[kVelX] = std::cos(angle) * speed;
-      p[kVelY] = std::sin(angle) * speed;
-    }
-    // Deltas per second, so stepping is a multiply-add.
-    const float size = std::max(0.0f, p[kSize]);
-    const float endSize = keepSize ? size : std::max(0.0f, p[kSizeDelta]);
-    p[kSize] = size;
-    p[kSizeDelta] = (endSize - size) * inv;
-    for (int ch = 0; ch < 4; ++ch) {
-      const float from = clamp01(p[kRed + ch]);
-      p[kRed + ch] = from;
-      p[kRedDelta + ch] = (clamp01(p[kRedDelta + ch]) - from) * inv;
-    }
-    p[kSpinDelta] = (p[kSpinDelta] - p[kSpin]) * inv;
-    // Field by field, spelled out: a loop of eighteen would not be unrolled.
-    float* const q = base + slot;
-    q[kPosX * slots] = p[kPosX];
-    q[kPosY * slots] = p[kPosY];
-    q[kVelX * slots] = p[kVelX];
-    q[kVelY * slots] = p[kVelY];
-    q[kAge * slots] = p[kAge];
-    q[kLife * slots] = p[kLife];
-    q[kSize * slots] = p[kSize];
-    q[kSizeDelta * slots] = p[kSizeDelta];
-    for (int ch = 0; ch < 4; ++ch) {
-      q[(kRed + ch) * slots] = p[kRed + ch];
-      q[(kRedDelta + ch) * slots] = p[kRedDelta + ch];
-    }
-    q[kSpin * slots] = p[kSpin];
-    q[kSpinDelta * slots] = p[kSpinDelta];
+  const std::size_t runs = stride();
+  const int first = used_;
+  // Worked out field by field over whole fours: the last four may run past the burst into
+  // the slack (see stride), where nothing reads; the padding below clears what a step sees.
+  const int lanes = roundUp4(count);
+  float* const base = store_.get() + first;
+  auto run = [base, runs](int f) { return base + static_cast<std::size_t>(f) * runs; };
+  for (const int f : e.fills) fill(run(f), e.start[f], lanes);
+  uint32_t counter = randomCounter_;
+  for (const Effect::Draw& d : e.draws) {
+    drawInto(run(d.field), d.base, d.var, counter, randomKey_, lanes);
+    counter += static_cast<uint32_t>(lanes);
   }
-  randomState_ = state;
+  randomCounter_ = counter;
+
+  float* const life = run(kLife);
+  float* const vx = run(kVelX);
+  float* const vy = run(kVelY);
+  float* const size = run(kSize);
+  float* const sizeDelta = run(kSizeDelta);
+  float* const spin = run(kSpin);
+  float* const spinDelta = run(kSpinDelta);
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 fixedCos = _mm_set1_ps(e.directionCos);
+  const __m128 fixedSin = _mm_set1_ps(e.directionSin);
+  for (int i = 0; i < lanes; i += 4) {
+    // maxps and minps pick as the compares do (a NaN becomes 0; see clamp01).
+    const __m128 lived = _mm_max_ps(_mm_loadu_ps(life + i), zero);
+    const __m128 inv = _mm_and_ps(_mm_cmpgt_ps(lived, zero), _mm_div_ps(one, lived));
+    _mm_storeu_ps(life + i, lived);
+    const __m128 speed = _mm_loadu_ps(vy + i);
+    __m128 c = fixedCos, s = fixedSin;
+    if (!e.fixedDirection) cosSinLanes(_mm_loadu_ps(vx + i), c, s);
+    _mm_storeu_ps(vx + i, _mm_mul_ps(c, speed));
+    _mm_storeu_ps(vy + i, _mm_mul_ps(s, speed));
+    // Deltas per second, so stepping is a multiply-add.
+    const __m128 from = _mm_max_ps(_mm_loadu_ps(size + i), zero);
+    const __m128 to = keepSize ? from : _mm_max_ps(_mm_loadu_ps(sizeDelta + i), zero);
+    _mm_storeu_ps(size + i, from);
+    _mm_storeu_ps(sizeDelta + i, _mm_mul_ps(_mm_sub_ps(to, from), inv));
+    for (int ch = 0; ch < 4; ++ch) {
+      float* const start = run(kRed + ch) + i;
+      float* const end = run(kRedDelta + ch) + i;
+      const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(start), zero), one);
+      const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(end), zero), one);
+      _mm_storeu_ps(start, a);
+      _mm_storeu_ps(end, _mm_mul_ps(_mm_sub_ps(b, a), inv));
+    }
+    _mm_storeu_ps(spinDelta + i, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(spinDelta + i), _mm_loadu_ps(spin + i)), inv));
+  }
+#else
+  for (int i = 0; i < lanes; ++i) {
+    const float lived = std::max(0.0f, life[i]);
+    const float inv = lived > 0.0f ? 1.0f / lived : 0.0f;
+    life[i] = lived;
+    float c = e.directionCos, s = e.directionSin;
+    if (!e.fixedDirection) cosSinDegrees(vx[i], c, s);
+    const float speed = vy[i];
+    vx[i] = c * speed;
+    vy[i] = s * speed;
+    const float from = std::max(0.0f, size[i]);
+    const float to = keepSize ? from : std::max(0.0f, sizeDelta[i]);
+    size[i] = from;
+    sizeDelta[i] = (to - from) * inv;
+    for (int ch = 0; ch < 4; ++ch) {
+      float* const start = run(kRed + ch) + i;
+      float* const end = run(kRedDelta + ch) + i;
+      const float a = clamp01(*start);
+      *end = (clamp01(*end) - a) * inv;
+      *start = a;
+    }
+    spinDelta[i] = (spinDelta[i] - spin[i]) * inv;
+  }
+#endif
   used_ += count;
   living_ += count;
   // A step runs over whole fours of slots: the few past the last are kept at plain zeros
   // (spelled out: as a loop it becomes a call to memset per field).
   const int pad = roundUp4(used_) - used_;
   if (pad > 0) {
+    float* const past = store_.get() + used_;
     for (std::size_t f = 0; f < kFields; ++f) {
-      float* const past = base + f * slots + used_;
-      past[0] = 0.0f;
-      if (pad > 1) past[1] = 0.0f;
-      if (pad > 2) past[2] = 0.0f;
+      float* const at = past + f * runs;
+      at[0] = 0.0f;
+      if (pad > 1) at[1] = 0.0f;
+      if (pad > 2) at[2] = 0.0f;
     }
   }
 }

@@ -69,14 +69,19 @@ class ParticleEmitter : public Node {
   void makeRoom(int count);
   void compact();
   void releaseStore();
-  float* field(int which) const { return store_.get() + static_cast<std::size_t>(which) * slots_; }
+  // A run per field is `slots_` long plus a few slots of slack, so a burst can be worked out
+  // four at a time from any slot without reaching the next field.
+  std::size_t stride() const { return static_cast<std::size_t>(slots_) + 4; }
+  float* field(int which) const { return store_.get() + static_cast<std::size_t>(which) * stride(); }
 
   // Shared by every emitter of one effect file: a net's star copies nothing.
   std::shared_ptr<const Effect> effect_;
   Handle<Texture> texture_;
-  // A small generator of our own (PCG32): hundreds of emitters live at once, each with its
-  // stream, and seeding one must cost next to nothing.
-  uint64_t randomState_ = 0;
+  // A stream of our own: a counter mixed with a key by a small integer hash, so a burst
+  // draws four at a time. Hundreds of emitters live at once, each with its stream, and
+  // seeding one must cost next to nothing.
+  uint32_t randomCounter_ = 0;
+  uint32_t randomKey_ = 0;
   // One block, a run of `slots_` floats per field, so a step is a few loops the compiler
   // turns into vector code. Slots below `used_` hold the living in birth order and the
   // dead not yet packed away; taken from a pool on the first birth, handed back once the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -238,6 +239,49 @@ TEST_F(ParticleTest, BirthsCoverTheirRanges) {
   EXPECT_GT(largest, 11.8f);
   EXPECT_LT(darkest, 0.05f);
   EXPECT_GT(brightest, 0.95f);
+}
+
+// Directions are worked out without the library's sine and cosine: every quarter of the
+// circle must keep its signs, the speed its length, and an arc its even spread.
+TEST_F(ParticleTest, DirectionsSpreadEvenlyOverTheirArc) {
+  struct Arc {
+    float direction, var;
+    bool even;  // far from zero a float angle is too coarse to spread evenly
+  };
+  const Arc arcs[] = {{90, 180, true}, {30, 20, true}, {200, 100, true}, {-135, 45, true}, {1e7f, 30, false}};
+  constexpr int kBins = 8;
+  constexpr int kBirths = 2000;
+  for (const Arc& arc : arcs) {
+    reef::ParticleConfig c;
+    c.capacity = kBirths;
+    c.rate = kBirths;
+    c.life = 10;
+    c.emitSeconds = 1;
+    c.direction = arc.direction;
+    c.directionVar = arc.var;
+    c.speed = 100;
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+    ASSERT_NE(e, nullptr);
+    e->setSeed(5);
+    e->simulate(1.0f);
+    ASSERT_EQ(e->getParticleCount(), kBirths);
+    const double width = 2.0 * arc.var;
+    const double low = std::fmod(static_cast<double>(arc.direction) - arc.var, 360.0);
+    int bins[kBins] = {};
+    for (const auto& p : e->getParticles()) {
+      ASSERT_NEAR(std::hypot(p.velocity.x, p.velocity.y), 100.0, 1e-3) << arc.direction;
+      // How far round from the arc's start, 0..360.
+      double t = std::fmod(std::atan2(p.velocity.y, p.velocity.x) * 180.0 / M_PI - low + 720.0, 360.0);
+      if (t > 359.0) t -= 360.0;  // a hair before the start
+      ASSERT_GE(t, -1.0) << arc.direction << " +- " << arc.var;
+      ASSERT_LE(t, width + 1.0) << arc.direction << " +- " << arc.var;
+      ++bins[std::clamp(static_cast<int>(t / width * kBins), 0, kBins - 1)];
+    }
+    if (!arc.even) continue;
+    for (int b = 0; b < kBins; ++b) {
+      EXPECT_NEAR(bins[b], kBirths / kBins, kBirths / kBins / 4) << arc.direction << " +- " << arc.var << ", bin " << b;
+    }
+  }
 }
 
 TEST_F(ParticleTest, AnEffectIsReadOncePerAssetTree) {
