@@ -377,6 +377,17 @@ b2Vec2 poseBox2d(Box2dEntry& e, const BoxPose& p, bool fresh) {
   return moved;
 }
 
+// A new Box2D entry for a body first seen in this pose.
+std::unique_ptr<Box2dEntry> newBox2dEntry(const BoxPose& p) {
+  auto e = std::make_unique<Box2dEntry>();
+  e->id = p.id;
+  e->group = p.group;
+  e->category = p.category;
+  e->collision = p.collision;
+  poseBox2d(*e, p, true);
+  return e;
+}
+
 bool samePose(const BoxPose& a, const BoxPose& b) {
   return a.x == b.x && a.y == b.y && a.angle == b.angle && a.hw == b.hw && a.hh == b.hh;
 }
@@ -404,13 +415,8 @@ class Box2dGroups {
   void place(const BoxPose& p) {
     std::unique_ptr<Box2dEntry>& slot = byId_[p.id];
     if (!slot) {
-      slot = std::make_unique<Box2dEntry>();
+      slot = newBox2dEntry(p);
       Box2dEntry& e = *slot;
-      e.id = p.id;
-      e.group = p.group;
-      e.category = p.category;
-      e.collision = p.collision;
-      poseBox2d(e, p, true);
       Box2dGroup& g = groupOf(groups_, p.group);
       e.proxy = g.tree.CreateProxy(e.box, &e);
       join(g, e);
@@ -473,13 +479,8 @@ class Box2dBroadPhase {
   void place(const BoxPose& p) {
     std::unique_ptr<Box2dEntry>& slot = byId_[p.id];
     if (!slot) {
-      slot = std::make_unique<Box2dEntry>();
+      slot = newBox2dEntry(p);
       Box2dEntry& e = *slot;
-      e.id = p.id;
-      e.group = p.group;
-      e.category = p.category;
-      e.collision = p.collision;
-      poseBox2d(e, p, true);
       e.proxy = broad_.CreateProxy(e.box, &e);
       return;
     }
@@ -636,11 +637,9 @@ class AllPairs {
       if (!samePose(slot->pose, p)) poseBox2d(*slot, p, false);
       return;
     }
-    slot = std::make_unique<Box2dEntry>();
-    slot->id = p.id;
+    slot = newBox2dEntry(p);
     slot->member = live_.size();
     live_.push_back(slot.get());
-    poseBox2d(*slot, p, true);
   }
 
   long pairs() const {

@@ -81,16 +81,20 @@ void Timers::removeAll(Node* target) {
     const Node::TimerFn gone = std::move(t.fn);
     t.fn = nullptr;
   }
-  if (target->updateTicket_ != 0) {
-    const std::size_t i = updateIndex(target->updateTicket_);
-    target->updateTicket_ = 0;
-    if (i < updates_.size()) {
-      updates_[i].alive = false;
-      updates_[i].target = nullptr;
-      ++deadUpdates_;
-    }
-  }
+  dropUpdate(target);
   compactIfWorthIt();
+}
+
+// Marks the target's per-frame update dead; the list is compacted later.
+void Timers::dropUpdate(Node* target) {
+  if (target->updateTicket_ == 0) return;
+  const std::size_t i = updateIndex(target->updateTicket_);
+  target->updateTicket_ = 0;
+  if (i < updates_.size()) {
+    updates_[i].alive = false;
+    updates_[i].target = nullptr;
+    ++deadUpdates_;
+  }
 }
 
 void Timers::addUpdate(Node* target) {
@@ -101,13 +105,7 @@ void Timers::addUpdate(Node* target) {
 
 void Timers::removeUpdate(Node* target) {
   if (target == nullptr || target->updateTicket_ == 0) return;
-  const std::size_t i = updateIndex(target->updateTicket_);
-  target->updateTicket_ = 0;
-  if (i < updates_.size()) {
-    updates_[i].alive = false;
-    updates_[i].target = nullptr;
-    ++deadUpdates_;
-  }
+  dropUpdate(target);
   compactIfWorthIt();
 }
 

@@ -51,6 +51,7 @@ class Timers {
   std::size_t timerIndex(std::uint64_t ticket) const;
   std::size_t updateIndex(std::uint64_t ticket) const;
   void compactIfWorthIt();
+  void dropUpdate(Node* target);
   void compact();
 
   std::vector<Timer> timers_;
