@@ -41,8 +41,6 @@ struct IndexFree {
 
 bool finite(float v) { return std::isfinite(v); }
 
-// The tree asks for the box it files a shape under.
-cpBB shapeBox(void* shape) { return cpShapeGetBB(static_cast<cpShape*>(shape)); }
 
 }  // namespace
 
@@ -68,6 +66,8 @@ struct WorldEntry {
   float scaleY = 1.0f;
   cpFloat halfWidth = 0.5;  // the box as posed, for the quick test before Chipmunk's
   cpFloat halfHeight = 0.5;
+  cpBB bounds = cpBBNew(0.0, 0.0, 0.0, 0.0);  // what it is filed under
+  bool shapePosed = false;  // Chipmunk's shape follows the pose only when it is asked
   uint32_t category = 0;
   uint32_t collision = 0;
   uint32_t group = 0;
@@ -86,6 +86,12 @@ struct GroupIndex {
 };
 
 namespace {
+
+// The tree asks for the box it files a shape under.
+cpBB shapeBox(void* shape) {
+  const auto* const e = static_cast<const WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(shape)));
+  return e != nullptr ? e->bounds : cpBBNew(0.0, 0.0, 0.0, 0.0);
+}
 
 cpVect velocityOf(void* shape) {
   const auto* const e = static_cast<const WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(shape)));
@@ -144,6 +150,19 @@ Overlap overlapOf(const WorldEntry& a, const WorldEntry& b) {
     if (depth <= margin) clear = false;
   }
   return clear ? Overlap::kTouching : Overlap::kBorderline;
+}
+
+// Chipmunk's own test, for the pairs that only just meet or miss: their shapes are posed first.
+void poseShape(WorldEntry& e) {
+  if (e.shapePosed) return;
+  cpShapeUpdate(e.shape.get(), cpTransformNew(e.turn.x, e.turn.y, -e.turn.y, e.turn.x, e.at.x, e.at.y));
+  e.shapePosed = true;
+}
+
+bool shapesTouch(WorldEntry& a, WorldEntry& b) {
+  poseShape(a);
+  poseShape(b);
+  return cpShapesCollide(a.shape.get(), b.shape.get()).count > 0;
 }
 
 PairKey keyOf(const WorldEntry& a, const WorldEntry& b) {
@@ -242,7 +261,10 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   e.at = at;
   e.turn = turn;
   e.posed = true;
-  cpShapeUpdate(e.shape.get(), cpTransformNew(turn.x, turn.y, -turn.y, turn.x, at.x, at.y));
+  const cpFloat reachX = e.halfWidth * std::fabs(turn.x) + e.halfHeight * std::fabs(turn.y);
+  const cpFloat reachY = e.halfWidth * std::fabs(turn.y) + e.halfHeight * std::fabs(turn.x);
+  e.bounds = cpBBNew(at.x - reachX, at.y - reachY, at.x + reachX, at.y + reachY);
+  e.shapePosed = false;
   e.moved = true;
 }
 
@@ -267,7 +289,8 @@ void ContactWorld::Impl::giveShape(WorldEntry& e) {
   cpShapeSetUserData(e.shape.get(), &e);
   setBox(e, 1.0f, 1.0f);
   // At the origin until its node poses it, never where a spare shape's last body was.
-  cpShapeUpdate(e.shape.get(), cpTransformIdentity);
+  e.bounds = cpBBNew(-e.halfWidth, -e.halfHeight, e.halfWidth, e.halfHeight);
+  e.shapePosed = false;
   e.at = cpvzero;
   e.turn = cpv(1.0, 0.0);
   e.posed = false;
@@ -355,10 +378,10 @@ void ContactWorld::Impl::report(Body* a, Body* b) {
 
 // A pair whose filed boxes overlap: touching if their masks meet and the boxes overlap.
 void ContactWorld::Impl::consider(WorldEntry& a, WorldEntry& b) {
-  if (!masksMeet(a, b) || !cpBBIntersects(cpShapeGetBB(a.shape.get()), cpShapeGetBB(b.shape.get()))) return;
+  if (!masksMeet(a, b) || !cpBBIntersects(a.bounds, b.bounds)) return;
   const Overlap overlap = overlapOf(a, b);
   if (overlap == Overlap::kApart) return;
-  if (overlap == Overlap::kBorderline && cpShapesCollide(a.shape.get(), b.shape.get()).count == 0) return;
+  if (overlap == Overlap::kBorderline && !shapesTouch(a, b)) return;
   const PairKey key = keyOf(a, b);
   touchingNow.push_back(key);
   if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.emplace_back(&a, &b);
@@ -392,7 +415,7 @@ void ContactWorld::Impl::findPairs(GroupIndex& asking, GroupIndex& asked) {
   PairSearch search{this, nullptr, &asking == &asked};
   for (WorldEntry* e : asking.members) {
     search.asking = e;
-    cpSpatialIndexQuery(asked.tree.get(), e->shape.get(), cpShapeGetBB(e->shape.get()), &Impl::candidate, &search);
+    cpSpatialIndexQuery(asked.tree.get(), e->shape.get(), e->bounds, &Impl::candidate, &search);
   }
 }
 
