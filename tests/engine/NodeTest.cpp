@@ -68,6 +68,32 @@ class NodeTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
+// What a parent's children should be: by z, ties by when the child last joined (a z change
+// rejoins).
+struct ChildOrderModel {
+  struct Kept {
+    Node* node;
+    int z;
+  };
+  std::vector<Kept> joined;
+
+  void join(Node* n, int z) { joined.push_back({n, z}); }
+  void forget(const Node* n) {
+    joined.erase(std::find_if(joined.begin(), joined.end(), [&](const Kept& k) { return k.node == n; }));
+  }
+  void rejoin(Node* n, int z) {
+    forget(n);
+    join(n, z);
+  }
+  std::vector<std::string> names() const {
+    std::vector<Kept> order = joined;
+    std::stable_sort(order.begin(), order.end(), [](const Kept& a, const Kept& b) { return a.z < b.z; });
+    std::vector<std::string> out;
+    for (const Kept& k : order) out.push_back(k.node->getName());
+    return out;
+  }
+};
+
 void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
@@ -89,72 +115,46 @@ TEST_F(NodeTest, ZOrderTiesKeepInsertionOrder) {
 }
 
 TEST_F(NodeTest, RemovalsAmongManySiblingsKeepTheRestInOrder) {
-  // A model of the rule: by z, ties by when the child last joined (a z change rejoins).
-  struct Kept {
-    Node* node;
-    int z;
-  };
-  std::vector<Kept> joined;
-  const auto expected = [&] {
-    std::vector<Kept> order = joined;
-    std::stable_sort(order.begin(), order.end(), [](const Kept& a, const Kept& b) { return a.z < b.z; });
-    std::vector<std::string> names;
-    for (const Kept& k : order) names.push_back(k.node->getName());
-    return names;
-  };
-  const auto forget = [&](Node* n) {
-    joined.erase(std::find_if(joined.begin(), joined.end(), [&](const Kept& k) { return k.node == n; }));
-  };
+  ChildOrderModel model;
   const int zs[] = {0, 3, 0, -1, 3, 0, 2, -1};
   std::vector<Handle<Node>> all;
   for (int i = 0; i < 40; ++i) {
     Node* const child = named("n" + std::to_string(i));
     all.emplace_back(child);
     root->addChild(child, zs[i % 8]);
-    joined.push_back({child, zs[i % 8]});
+    model.join(child, zs[i % 8]);
   }
   for (const int i : {5, 13, 22}) {
     all[i]->setZOrder(3);
-    forget(all[i].get());
-    joined.push_back({all[i].get(), 3});
+    model.rejoin(all[i].get(), 3);
   }
-  ASSERT_EQ(childNames(root.get()), expected());
+  ASSERT_EQ(childNames(root.get()), model.names());
 
   // Removed in a scattered order; one comes back and joins the end of its z.
   for (int step = 0; step < 40; ++step) {
     Node* const child = all[(step * 17) % 40].get();
     root->removeChild(child);
     EXPECT_EQ(child->getParent(), nullptr);
-    forget(child);
+    model.forget(child);
     if (step == 10) {
       root->addChild(child, 0);
-      joined.push_back({child, 0});
+      model.join(child, 0);
     }
-    ASSERT_EQ(childNames(root.get()), expected()) << "after removing " << child->getName();
+    ASSERT_EQ(childNames(root.get()), model.names()) << "after removing " << child->getName();
   }
   EXPECT_EQ(childNames(root.get()), std::vector<std::string>{all[(10 * 17) % 40]->getName()});
 }
 
 TEST_F(NodeTest, BurstsOfRemovalsAndArrivalsBetweenReadsKeepTheDrawOrder) {
   // A crowded scene's frame: many children go and come before anyone reads or draws the
-  // list. Tags are unique; the model orders by z, ties by arrival.
-  struct Kept {
-    Node* node;
-    int z;
-  };
-  std::vector<Kept> joined;
-  const auto expected = [&] {
-    std::vector<Kept> order = joined;
-    std::stable_sort(order.begin(), order.end(), [](const Kept& a, const Kept& b) { return a.z < b.z; });
-    std::vector<std::string> names;
-    for (const Kept& k : order) names.push_back(k.node->getName());
-    return names;
-  };
+  // list. Tags are unique.
+  ChildOrderModel model;
+  std::vector<ChildOrderModel::Kept>& joined = model.joined;
   int made = 0;
   const auto add = [&](int z) {
     Node* const child = named("n" + std::to_string(made));
     root->addChild(child, z, made);
-    joined.push_back({child, z});
+    model.join(child, z);
     ++made;
   };
   const auto removeAt = [&](std::size_t k) {
@@ -166,7 +166,7 @@ TEST_F(NodeTest, BurstsOfRemovalsAndArrivalsBetweenReadsKeepTheDrawOrder) {
   };
   const int zs[] = {1, 2, 2, 3, 1000, 0, 2, 3};
   for (int i = 0; i < 300; ++i) add(zs[i % 8]);
-  ASSERT_EQ(childNames(root.get()), expected());
+  ASSERT_EQ(childNames(root.get()), model.names());
 
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -178,10 +178,9 @@ TEST_F(NodeTest, BurstsOfRemovalsAndArrivalsBetweenReadsKeepTheDrawOrder) {
     for (int k = 0; k < 10; ++k) gone.push_back(removeAt((static_cast<std::size_t>(k) * 53 + 7) % joined.size()));
     Node* const moved = joined[joined.size() / 3].node;
     moved->setZOrder(2);
-    joined.erase(std::find_if(joined.begin(), joined.end(), [&](const Kept& k) { return k.node == moved; }));
-    joined.push_back({moved, 2});
+    model.rejoin(moved, 2);
     if (round % 3 == 2) continue;  // some rounds are read only with the next one
-    ASSERT_EQ(childNames(root.get()), expected());
+    ASSERT_EQ(childNames(root.get()), model.names());
     for (const int tag : gone) EXPECT_EQ(root->getChildByTag(tag), nullptr) << tag;
     EXPECT_EQ(root->getChildByTag(joined.front().node->getTag()), joined.front().node);
   }
