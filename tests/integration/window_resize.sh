@@ -5,10 +5,8 @@
 set -euo pipefail
 GAME=$1
 ASSETS=$2
-if ! command -v Xvfb > /dev/null; then
-  echo "SKIP: no Xvfb here; the window test needs a virtual X server"
-  exit 0
-fi
+. "$(dirname "$0")/lib/xvfb.sh"
+need_xvfb
 WORK=$(mktemp -d)
 XPID=
 GPID=
@@ -19,15 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUMBER=$n; break; }
-done
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-  sleep 0.1
-done
+start_xvfb 141 190 "$WORK"
 export DISPLAY=":$DISPLAY_NUMBER"
 
 # Each dump is the helper's cue for its next move; the waits leave it time to act.

@@ -6,10 +6,8 @@
 set -euo pipefail
 GAME=$1
 ASSETS=$2
-if ! command -v Xvfb > /dev/null; then
-  echo "SKIP: no Xvfb here; the window test needs a virtual X server"
-  exit 0
-fi
+. "$(dirname "$0")/lib/xvfb.sh"
+need_xvfb
 WORK=$(mktemp -d)
 XPID=
 cleanup() {
@@ -18,16 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUMBER=$n; break; }
-done
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-  sleep 0.1
-done
+start_xvfb 90 140 "$WORK"
 
 ROOM=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[0]["roomId"])' "$(dirname "$0")/../../assets/tables/roommodel.json")
 
