@@ -667,13 +667,6 @@ long runFrame(Run& run, const TraceFrame& frame) {
   return run.pairs();
 }
 
-template <typename Fn>
-double timed(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_ContactBroadphases(benchmark::State& state) {
   const Trace trace = recordTrace();
   enum { kRunTree, kRunHash, kRunB2Trees, kRunB2Broad, kRunSpace, kRunAll, kRuns };

@@ -88,13 +88,6 @@ struct PlainSdl {
   std::map<const Batch*, SDL_Texture*> devices;
 };
 
-template <typename Fn>
-double timed(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_StormFrameRender(benchmark::State& state) {
   Samples ours, plain;
   std::size_t triangles = 0, runs = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Timings of one measured stretch, in seconds, and the order statistics the goals use.
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -16,3 +17,11 @@ class Samples {
  private:
   std::vector<double> values_;
 };
+
+// Seconds one call of `fn` takes on the steady clock.
+template <typename Fn>
+double timed(Fn&& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}

@@ -19,13 +19,6 @@
 
 namespace {
 
-template <typename Fn>
-double timed(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The images of the asset tree that the launch put in the texture cache.
 std::vector<std::string> loadedImages() {
   std::vector<std::string> files;

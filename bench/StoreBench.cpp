@@ -13,13 +13,6 @@
 
 namespace {
 
-template <typename Fn>
-double timed(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_StoreSetFlush(benchmark::State& state) {
   Samples writes;
   for (auto _ : state) {
