@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -23,24 +23,20 @@ std::string sheet(int frames) {
 class AnimationFrameModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_anim_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
-    fs::create_directories(fs::path(root) / "animation");
+    fs::create_directories(scratch.path() / "animation");
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(int picture, const std::string& text) {
-    std::ofstream(fs::path(root) / ("animation/fish_" + std::to_string(picture) + ".plist"), std::ios::binary) << text;
+    std::ofstream(scratch.path() / ("animation/fish_" + std::to_string(picture) + ".plist"), std::ios::binary) << text;
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_anim"};
 };
 
 TEST_F(AnimationFrameModelTest, CountsFramesAndKnowsEveryDuration) {

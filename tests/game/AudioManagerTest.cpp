@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Audio.h"
 #include "engine/Store.h"
 
@@ -18,18 +19,14 @@ namespace fs = std::filesystem;
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/audio_manager_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Audio::install(nullptr);
     manager = AudioManager::getInstance();
   }
   void TearDown() override {
     reef::Store::get().close();
     reef::Audio::install(nullptr);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   static const reef::AudioRecord& record() { return reef::Audio::get().record(); }
   static void restart() {
@@ -38,7 +35,7 @@ class AudioManagerTest : public ::testing::Test {
     ASSERT_TRUE(reef::Store::get().open(file));
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"audio_manager"};
   AudioManager* manager = nullptr;
 };
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/StringUtil.h"
@@ -19,26 +19,22 @@ namespace fs = std::filesystem;
 class BetteryModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_bettery_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void writeRaw(const std::string& bytes) {
-    const fs::path path = fs::path(root) / BetteryModel::kFileName;
+    const fs::path path = scratch.path() / BetteryModel::kFileName;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
   void writeTable(const std::string& json) { writeRaw(StringUtil::xorEncodeString(json)); }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_bettery"};
 };
 
 TEST_F(BetteryModelTest, LevelsInIdOrderWithGetters) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <rapidjson/document.h>
 
 #include "BuildSettings.h"
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "app/FishApplication.h"
 #include "app/HostServices.h"
@@ -79,10 +79,8 @@ ShopModel row(int id, int type, int rmb, const char* nameEn) {
 class BridgeUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/bridge_utils_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "configs"});
@@ -105,8 +103,6 @@ class BridgeUtilsTest : public ::testing::Test {
     reef::Files::get().setAssetRoot("");
     reef::setLogSink({});
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
@@ -131,7 +127,7 @@ class BridgeUtilsTest : public ::testing::Test {
     return false;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"bridge_utils_test"};
   std::vector<std::string> logged;
   RecordingHost host;
   reef::Handle<Screen> screen;
@@ -335,9 +331,9 @@ TEST_F(BridgeUtilsTest, AdsPassTheirTypeAndThePaymentFlagMutesTheBackgroundAd) {
 
 // The bridge's folder listing: files only, and the working directory left where it was.
 TEST(FileHelperTest, ListsFilesOfANestedFolderWithoutMovingTheWorkingDirectory) {
-  char pattern[] = "/tmp/file_helper_test_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const gametest::ScratchDir scratch("file_helper_test");
+  ASSERT_TRUE(scratch.ok());
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "outer" / "inner" / "sub");
   std::ofstream(root / "outer" / "inner" / "a.png") << "a";
   std::ofstream(root / "outer" / "inner" / "b.txt") << "b";
@@ -353,8 +349,6 @@ TEST(FileHelperTest, ListsFilesOfANestedFolderWithoutMovingTheWorkingDirectory) 
   EXPECT_TRUE(androidPrintDirFileNames("images").empty());
   reef::setLogSink({});
   EXPECT_EQ(fs::current_path(), before);
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/StringUtil.h"
@@ -18,25 +18,21 @@ namespace fs = std::filesystem;
 class BulletMapModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_bullet_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void writeTable(const std::string& json) {
-    const fs::path path = fs::path(root) / BulletMapModel::kFileName;
+    const fs::path path = scratch.path() / BulletMapModel::kFileName;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << StringUtil::xorEncodeString(json);
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_bullet"};
   std::vector<std::string> logged;
 };
 
@@ -63,7 +59,7 @@ TEST_F(BulletMapModelTest, MissingFileLeavesTheTableEmpty) {
   writeTable(R"([{"id": 1}])");
   BulletMapModel::reloadForTest();
   ASSERT_EQ(BulletMapModel::getInstance()->bullet_model_map().size(), 1u);
-  fs::remove(fs::path(root) / BulletMapModel::kFileName);
+  fs::remove(scratch.path() / BulletMapModel::kFileName);
   BulletMapModel::reloadForTest();
   EXPECT_TRUE(BulletMapModel::getInstance()->bullet_model_map().empty());
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ScratchDir.h"
 #include "combat/BulletWidget.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -23,10 +24,8 @@ namespace fs = std::filesystem;
 class CannonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/cannon_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Audio::install(nullptr);
     reef::Engine::get().reset();
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
@@ -47,8 +46,6 @@ class CannonTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   void click(const char* name) {
     reef::Node* const base = cannon->getChildren().front();
@@ -61,7 +58,7 @@ class CannonTest : public ::testing::Test {
   }
   std::string price() const { return cannon->getPriceLabel()->getString(); }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"cannon_test"};
   GameScene* scene = nullptr;
   CannonWidget* cannon = nullptr;
 };

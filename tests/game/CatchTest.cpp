@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
 #include "combat/CannonWidget.h"
@@ -48,10 +48,8 @@ FishModel kindOf(int reslId, double probability, int rate, int coins) {
 class CatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/catch_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Audio::install(nullptr);
     reef::Engine::get().reset();
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
@@ -74,8 +72,6 @@ class CatchTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   static Player* holder() { return CommonGlobal::getInstance()->getPlayer(); }
@@ -120,7 +116,7 @@ class CatchTest : public ::testing::Test {
     return c;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"catch_test"};
   GameScene* scene = nullptr;
   reef::Size win;
 };
@@ -237,7 +233,7 @@ TEST_F(CatchTest, OnlyTheSixSpecialKindsAreCounted) {
 
 TEST_F(CatchTest, BigKindsExplodeInEveryConsecutiveLayerOfTheAssetTreeInUse) {
   // A second tree whose numbering stops after layer 2 (layer 4 is there, past the gap).
-  const fs::path trimmed = fs::path(dir) / "assets";
+  const fs::path trimmed = scratch.path() / "assets";
   const fs::path particles = fs::path(FISH_ASSETS_DIR) / "particles";
   fs::create_directories(trimmed / "particles");
   for (const auto& file : fs::directory_iterator(particles)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/Analytics.h"
 #include "app/CommonGlobal.h"
 #include "app/HostServices.h"
@@ -67,10 +68,8 @@ class RecordingHost : public HostServices {
 class FishApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_app_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    reef::Store::get().open(dir + "/store.db");
+    ASSERT_TRUE(scratch.ok());
+    reef::Store::get().open(scratch.str() + "/store.db");
     reef::Engine::get().reset();
     HostServices::install(&host);
   }
@@ -83,11 +82,9 @@ class FishApplicationTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Engine::get().setFrameSize({1136, 640});
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"fish_app"};
   RecordingHost host;
 };
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -20,27 +20,23 @@ namespace fs = std::filesystem;
 class FishCollectionListModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_collect_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   const std::vector<FishCollectionModel>& load(const std::string& json) {
-    const fs::path path = fs::path(root) / FishCollectionListModel::kFileName;
+    const fs::path path = scratch.path() / FishCollectionListModel::kFileName;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << StringUtil::xorEncodeString(json);
     FishCollectionListModel::reloadForTest();
     return FishCollectionListModel::getInstance()->fish_collection_model_list();
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_collect"};
 };
 
 TEST_F(FishCollectionListModelTest, RowsInFileOrderAndRandomPick) {

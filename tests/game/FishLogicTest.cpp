@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
 #include "engine/Engine.h"
@@ -34,10 +34,8 @@ std::string kind(int id, const char* appear, const char* team = "0_0", const cha
 class FishLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_logic_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
     writeFormation("<Paths>"
@@ -54,11 +52,9 @@ class FishLogicTest : public ::testing::Test {
     reef::Files::get().setAssetRoot("");
     FishListModel::reloadForTest();
     FishPathMapModel::reloadForTest();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& relative, const std::string& text) {
-    const fs::path path = fs::path(root) / relative;
+    const fs::path path = scratch.path() / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
@@ -92,7 +88,7 @@ class FishLogicTest : public ::testing::Test {
     for (int i = 0; i < seconds; ++i) logic.updateLogic(1.0f);
   }
 
-  std::string root;
+  gametest::ScratchDir scratch{"fish_logic"};
   reef::Handle<GameScene> scene;
 };
 

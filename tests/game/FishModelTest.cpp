@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -30,22 +30,18 @@ FishModel fromJson(const char* json) {
 class FishTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_table_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void writeTable(const std::string& json) { writeRaw(StringUtil::xorEncodeString(json)); }
   void writeRaw(const std::string& bytes) {
-    const fs::path path = fs::path(root) / FishListModel::kFileName;
+    const fs::path path = scratch.path() / FishListModel::kFileName;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -61,7 +57,7 @@ class FishTableTest : public ::testing::Test {
     return FishListModel::getInstance()->fish_model_list();
   }
 
-  std::string root;
+  gametest::ScratchDir scratch{"fish_table"};
   std::vector<std::string> logged;
 };
 
@@ -127,7 +123,7 @@ TEST_F(FishTableTest, BrokenFilesGiveAnEmptyTableAndALogLine) {
     EXPECT_FALSE(logged.empty()) << c.name;
     EXPECT_TRUE(loggedAbout("")) << c.name;  // the line names the file
   }
-  fs::remove(fs::path(root) / FishListModel::kFileName);
+  fs::remove(scratch.path() / FishListModel::kFileName);
   EXPECT_TRUE(reload().empty());
   EXPECT_TRUE(loggedAbout("missing"));
 }

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -20,21 +20,17 @@ namespace fs = std::filesystem;
 class FishPathMapModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_paths_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& relative, const std::string& text) {
-    const fs::path path = fs::path(root) / relative;
+    const fs::path path = scratch.path() / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
@@ -52,7 +48,7 @@ class FishPathMapModelTest : public ::testing::Test {
     FishPathMapModel::reloadForTest();
     return FishPathMapModel::getInstance();
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_paths"};
 };
 
 TEST_F(FishPathMapModelTest, PointsAreScaledAndMeasured) {
@@ -161,9 +157,9 @@ TEST_F(FishPathMapModelTest, NoFormationsGiveAnEmptyList) {
 TEST_F(FishPathMapModelTest, FormationFolderFollowsTheSearchPaths) {
   // The folder is where triangle2.xml is found; every formation is read from there.
   writeAllFormations();
-  fs::rename(fs::path(root) / "configs", fs::path(root) / "hd");
-  fs::create_directories(fs::path(root) / "hd" / "configs");
-  fs::rename(fs::path(root) / "hd" / "square", fs::path(root) / "hd" / "configs" / "square");
+  fs::rename(scratch.path() / "configs", scratch.path() / "hd");
+  fs::create_directories(scratch.path() / "hd" / "configs");
+  fs::rename(scratch.path() / "hd" / "square", scratch.path() / "hd" / "configs" / "square");
   reef::Files::get().setSearchPaths({"hd"});
   EXPECT_EQ(reload()->fish_collect_path_model_map().size(), 14u);
   pugi::xml_document doc;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "app/HostServices.h"
 #include "data/AnimationFrameModel.h"
@@ -58,10 +58,8 @@ std::string message(const char* format, const char* before, long long amount, co
 class ItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/items_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
     FishListModel::reloadForTest();
@@ -90,8 +88,6 @@ class ItemsTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
@@ -171,7 +167,7 @@ class ItemsTest : public ::testing::Test {
     return FishLogic::waveActive ? limit : -1.0f;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"items_test"};
   QuietHost host;
   GameScene* scene = nullptr;
 };

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Audio.h"
 #include "engine/CheckBox.h"
 #include "engine/Engine.h"
@@ -27,25 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// A scratch folder that goes away with the test.
-class ScratchDir {
- public:
-  explicit ScratchDir(const char* stem) {
-    std::string pattern = std::string("/tmp/") + stem + "_XXXXXX";
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
 class LoginSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(store.path.empty());
-    ASSERT_TRUE(reef::Store::get().open(store.path + "/store.db"));
+    ASSERT_TRUE(store.ok());
+    ASSERT_TRUE(reef::Store::get().open(store.str() + "/store.db"));
     reef::Audio::install(nullptr);
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
@@ -77,7 +63,7 @@ class LoginSceneTest : public ::testing::Test {
   }
   static const reef::AudioRecord& record() { return reef::Audio::get().record(); }
 
-  ScratchDir store{"login_scene"};
+  gametest::ScratchDir store{"login_scene"};
 };
 
 TEST_F(LoginSceneTest, TheSwitchFollowsTheStoredMusicSettingAndEffectsFollowIt) {
@@ -184,9 +170,9 @@ TEST(LoginSceneSheets, TwentyEightSheetsLoadFishFirstThenNetsCoinsAndCannon) {
   }
   ASSERT_EQ(sheets.size(), 28u);
 
-  ScratchDir tree("login_sheets");
-  ASSERT_FALSE(tree.path.empty());
-  fs::create_directories(tree.path + "/animation");
+  const gametest::ScratchDir tree("login_sheets");
+  ASSERT_TRUE(tree.ok());
+  fs::create_directories(tree.str() + "/animation");
   const std::string picture = std::string(FISH_ASSETS_DIR) + "/animation/bullet_net.png";  // 170 px wide
   const auto frame = [](int k, int x) {
     char entry[256];
@@ -198,13 +184,13 @@ TEST(LoginSceneSheets, TwentyEightSheetsLoadFishFirstThenNetsCoinsAndCannon) {
   };
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const int index = static_cast<int>(k);
-    std::ofstream(tree.path + "/" + sheets[k] + ".plist")
+    std::ofstream(tree.str() + "/" + sheets[k] + ".plist")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
         << frame(index, index) << frame(index + 1, index) << "</dict></dict></plist>";
-    fs::copy_file(picture, tree.path + "/" + sheets[k] + ".png");
+    fs::copy_file(picture, tree.str() + "/" + sheets[k] + ".png");
   }
 
-  reef::Files::get().setAssetRoot(tree.path);
+  reef::Files::get().setAssetRoot(tree.str());
   reef::Files::get().setSearchPaths({});
   LoginScene::loadSpriteSheets();
   reef::Files::get().setAssetRoot("");

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/StringUtil.h"
@@ -19,26 +19,22 @@ namespace fs = std::filesystem;
 class OnlineModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_online_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void load(const std::string& json) {
-    const fs::path path = fs::path(root) / OnlineModel::kFileName;
+    const fs::path path = scratch.path() / OnlineModel::kFileName;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << StringUtil::xorEncodeString(json);
     OnlineModel::reloadForTest();
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_online"};
 };
 
 TEST_F(OnlineModelTest, StepsById) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/OnlineModel.h"
 #include "engine/Engine.h"
@@ -36,10 +36,8 @@ class CountingScene : public CommonScene {
 class OnlineRewardsLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/online_layer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
     OnlineModel::reloadForTest();
@@ -63,8 +61,6 @@ class OnlineRewardsLayerTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   reef::PushButton* claimButton(int i) const {
     return dynamic_cast<reef::PushButton*>(layer->getStepCells().at(i)->getChildByTag(i));
@@ -91,7 +87,7 @@ class OnlineRewardsLayerTest : public ::testing::Test {
     return found;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"online_layer"};
   std::vector<OnlineModel> steps;
   CountingScene* scene = nullptr;
   OnlineRewardsLayer* layer = nullptr;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/OnlineModel.h"
 #include "engine/Clock.h"
@@ -32,10 +32,8 @@ constexpr int kGold[5] = {100, 200, 300, 400, 500};
 class OnlineRewardsLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/online_rewards_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
     reef::Clock::overrideToday(kToday);
     reef::Engine::get().reset();
@@ -59,8 +57,6 @@ class OnlineRewardsLogicTest : public ::testing::Test {
     reef::Clock::overrideToday("");
     reef::setLogSink({});
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   // A launch of the app: a fresh instance reading the store.
@@ -82,7 +78,7 @@ class OnlineRewardsLogicTest : public ::testing::Test {
   }
   static int64_t gold() { return CommonGlobal::getInstance()->getPlayer()->getGold(); }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"online_rewards_test"};
   std::vector<std::string> logged;
   reef::Handle<OnlineRewardsLogic> logic;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -20,10 +21,8 @@ namespace fs = std::filesystem;
 class PlayerInfoWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/player_info_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon"});
     holder()->setGold(1124);
@@ -38,13 +37,11 @@ class PlayerInfoWidgetTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   static Player* holder() { return CommonGlobal::getInstance()->getPlayer(); }
   std::string gold() const { return panel->getGoldLabel()->getString(); }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"player_info"};
   PlayerInfoWidget* panel = nullptr;
   reef::Handle<PlayerInfoWidget> keep;
 };

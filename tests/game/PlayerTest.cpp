@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "services/StringUtil.h"
@@ -24,22 +24,18 @@ const char* const kInitialCounts =
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/player_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_TRUE(scratch.ok());
     reopen();
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   // As a restart of the app sees the store: a fresh connection to the same file.
   void reopen() {
     reef::Store::get().close();
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
   }
   static std::string stored(const char* key) { return reef::Store::get().getString(key, "<absent>"); }
   static std::string storedPlain(const char* key) { return StringUtil::xorDecodeString(stored(key)); }
@@ -53,7 +49,7 @@ class PlayerTest : public ::testing::Test {
     return false;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"player_test"};
   std::vector<std::string> logged;
 };
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -52,10 +52,8 @@ TEST(RankListRows, FromTheFirstTrackedFishDownwards) {
 class RankListLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rank_list_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
     LoginScene::loadSpriteSheets();
@@ -67,8 +65,6 @@ class RankListLayerTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
   // Fish picture and count text of every row, in list order.
@@ -89,7 +85,7 @@ class RankListLayerTest : public ::testing::Test {
     return rows;
   }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"rank_list"};
 };
 
 TEST_F(RankListLayerTest, SixRowsWithThePlayersCountsAtOpening) {

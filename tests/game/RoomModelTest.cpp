@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/LanguageUtils.h"
@@ -22,10 +22,8 @@ namespace fs = std::filesystem;
 class RoomModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_room_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
     LanguageUtils::getInstance()->setLocalLanguage(reef::Language::English);
@@ -37,11 +35,9 @@ class RoomModelTest : public ::testing::Test {
     TextUtils::getInstance()->clearTextCache();
     LanguageUtils::getInstance()->initLocalLanguageOfDevice();
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& relative, const std::string& bytes) {
-    const fs::path path = fs::path(root) / relative;
+    const fs::path path = scratch.path() / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -50,7 +46,7 @@ class RoomModelTest : public ::testing::Test {
     RoomListModel::reloadForTest();
     return RoomListModel::getInstance()->room_model_list();
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_room"};
 };
 
 TEST_F(RoomModelTest, ReadsRoomsInFileOrder) {

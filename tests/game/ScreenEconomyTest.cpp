@@ -3,13 +3,13 @@
 // or drop the overlay, and purchase results reach a screen only while it runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "app/HostServices.h"
 #include "data/AnimationFrameModel.h"
@@ -56,10 +56,8 @@ class RecordingHost : public HostServices {
 class ScreenEconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/screen_economy_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
@@ -80,8 +78,6 @@ class ScreenEconomyTest : public ::testing::Test {
     reef::Files::get().setAssetRoot("");
     reef::setLogSink({});
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   LobbyScene* runLobby() {
@@ -135,7 +131,7 @@ class ScreenEconomyTest : public ::testing::Test {
   }
   static Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
 
-  std::string dir;
+  gametest::ScratchDir scratch{"screen_economy"};
   RecordingHost host;
 };
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/LanguageUtils.h"
@@ -21,10 +21,8 @@ namespace fs = std::filesystem;
 class ShopModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_shop_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
     LanguageUtils::getInstance()->setLocalLanguage(reef::Language::English);
@@ -36,11 +34,9 @@ class ShopModelTest : public ::testing::Test {
     TextUtils::getInstance()->clearTextCache();
     LanguageUtils::getInstance()->initLocalLanguageOfDevice();
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& relative, const std::string& bytes) {
-    const fs::path path = fs::path(root) / relative;
+    const fs::path path = scratch.path() / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -53,7 +49,7 @@ class ShopModelTest : public ::testing::Test {
     for (const ShopModel& item : items) out.push_back(item.getId());
     return out;
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_shop"};
 };
 
 TEST_F(ShopModelTest, TabsListTheirTypeInIdOrder) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/ShopModel.h"
 #include "engine/Engine.h"
@@ -32,10 +32,8 @@ namespace fs = std::filesystem;
 class StoreLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/store_layer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_TRUE(reef::Store::get().open(dir + "/store.db"));
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
     reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "configs"});
     ShopModel::reloadForTest();
@@ -49,10 +47,8 @@ class StoreLayerTest : public ::testing::Test {
     reef::Files::get().setSearchPaths({});
     reef::Files::get().setAssetRoot("");
     reef::Store::get().close();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
-  std::string dir;
+  gametest::ScratchDir scratch{"store_layer"};
   reef::Scene* scene = nullptr;
 };
 

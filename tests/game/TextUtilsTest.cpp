@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Language.h"
 #include "services/LanguageUtils.h"
@@ -46,10 +46,8 @@ TEST(TextFormatTest, RecordsAndTheirEdges) {
 class TextUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_text_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     text->clearTextCache();
     write("configs/text.property.en_US", "\"rmb_char\" = \"$\";\n\"gold\" = \"Gold\";\n");
@@ -59,17 +57,15 @@ class TextUtilsTest : public ::testing::Test {
     text->clearTextCache();
     LanguageUtils::getInstance()->initLocalLanguageOfDevice();
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& relative, const std::string& content) {
-    const fs::path path = fs::path(root) / relative;
+    const fs::path path = scratch.path() / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
   }
 
+  gametest::ScratchDir scratch{"fish_text"};
   TextUtils* text = TextUtils::getInstance();
-  std::string root;
 };
 
 TEST_F(TextUtilsTest, LanguagePicksTheTableSuffix) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -17,23 +17,19 @@ namespace fs = std::filesystem;
 class XmlJsonConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fish_xmlcfg_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    reef::Files::get().setAssetRoot(root);
+    ASSERT_TRUE(scratch.ok());
+    reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   }
   void TearDown() override {
     reef::setLogSink({});
     reef::Files::get().setAssetRoot("");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
   }
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(fs::path(root) / name, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(scratch.path() / name, std::ios::binary | std::ios::trunc) << text;
   }
-  std::string root;
+  gametest::ScratchDir scratch{"fish_xmlcfg"};
 };
 
 TEST_F(XmlJsonConfigTest, EntriesById) {
