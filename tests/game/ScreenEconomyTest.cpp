@@ -153,8 +153,10 @@ TEST_F(ScreenEconomyTest, WindowButtonsOpenTheirWindowsOnTheStack) {
       SCOPED_TRACE(std::string(lobbyScreen ? "lobby " : "fishing screen ") + row.button);
       CommonScene* const scene = lobbyScreen ? static_cast<CommonScene*>(runLobby()) : runGame();
       auto* const game = dynamic_cast<GameScene*>(scene);
-      if (game) reef::Engine::get().frame(2.0f);  // let the idle timer run
-      if (game) ASSERT_GT(game->getIdleTimer(), 1.0f);
+      if (game) {
+        reef::Engine::get().frame(2.0f);  // let the idle timer run
+        ASSERT_GT(game->getIdleTimer(), 1.0f);
+      }
       tap(scene, row.button);
       ASSERT_EQ(scene->getLayerStack().size(), 1u);
       reef::Node* const window = scene->getLayerStack().back().node;
@@ -163,7 +165,9 @@ TEST_F(ScreenEconomyTest, WindowButtonsOpenTheirWindowsOnTheStack) {
       EXPECT_EQ(window->getParent(), scene);
       EXPECT_EQ(window->getZOrder(), lobbyScreen ? LobbyScene::kWindowZOrder : 4);
       EXPECT_EQ(static_cast<CommonLayer*>(window)->getCommonLayerDelegate(), scene);
-      if (game && std::string(row.button) == "store") EXPECT_LT(game->getIdleTimer(), 0.1f);
+      if (game && std::string(row.button) == "store") {
+        EXPECT_LT(game->getIdleTimer(), 0.1f);
+      }
       reef::Engine::get().reset();
       reef::FramePool::drain();
     }
