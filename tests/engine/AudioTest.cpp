@@ -55,7 +55,9 @@ TEST(AudioTest, EffectsAreCountedAndTheLastOnesKept) {
   EXPECT_EQ(audio.record().lastEffects.back(), "audio/shoot.mp3");
   for (std::size_t i = 0; i < ids.size(); ++i) {
     EXPECT_GT(ids[i], 0u);
-    if (i > 0) EXPECT_NE(ids[i], ids[i - 1]);
+    if (i > 0) {
+      EXPECT_NE(ids[i], ids[i - 1]);
+    }
   }
   audio.stopAllEffects();
   audio.pauseAllEffects();

@@ -211,7 +211,9 @@ TEST_F(PushButtonTest, NineSliceStretchesThePicturesToTheContentSize) {
   EXPECT_EQ(button->getContentSize(), reef::Size(100, 40));
   for (reef::Node* child : button->getChildren()) {
     EXPECT_EQ(dynamic_cast<reef::NineSlice*>(child), nullptr);
-    if (dynamic_cast<reef::Sprite*>(child) != nullptr) EXPECT_EQ(child->getContentSize(), reef::Size(100, 40));
+    if (dynamic_cast<reef::Sprite*>(child) != nullptr) {
+      EXPECT_EQ(child->getContentSize(), reef::Size(100, 40));
+    }
   }
 }
 

@@ -57,7 +57,9 @@ TEST_F(FishBezierTest, StraightPieceFacesRightAtEveryStepAndEndsOnTheEndPoint) {
   runToEnd(action, [&](int) {
     EXPECT_GE(node.getPosition().x, lastX);
     EXPECT_FLOAT_EQ(node.getPosition().y, 0.0f);
-    if (node.getPosition().x > 0.0f) EXPECT_FLOAT_EQ(node.getRotation(), 90.0f);
+    if (node.getPosition().x > 0.0f) {
+      EXPECT_FLOAT_EQ(node.getRotation(), 90.0f);
+    }
     lastX = node.getPosition().x;
   });
   EXPECT_FLOAT_EQ(node.getPosition().x, 300.0f);

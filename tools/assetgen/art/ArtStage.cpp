@@ -55,7 +55,7 @@ bool loadKinds(const std::string& path, std::vector<ParamSet>& kinds) {
 std::string frameName(const std::string& pattern, int k) {
   const size_t at = pattern.find("%02d");
   if (at == std::string::npos) return pattern;
-  char num[8];
+  char num[16];  // room for any int
   std::snprintf(num, sizeof num, "%02d", k);
   return pattern.substr(0, at) + num + pattern.substr(at + 4);
 }
