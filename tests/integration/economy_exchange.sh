@@ -6,44 +6,17 @@
 set -euo pipefail
 GAME=$1
 ASSETS=$2
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK ASSETS
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-START="568 213"
-# Dialog buttons: the 600 x 400 panel centred on the 1136 x 640 window, its row 82.5 up.
-ONE="568 202.5"
-CANCEL="488 202.5"
-CONFIRM="648 202.5"
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
 
 run() {  # run NAME SCRIPT [FLAGS...]
   local name=$1 script=$2
   shift 2
-  printf '%b' "$script" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 5 --lang en --assets "$ASSETS" --data-dir "$WORK/$name.data" \
-    --script "$WORK/$name.script" "$@" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
-}
-
-check() {  # check PYTHON_CODE MESSAGE
-  python3 -c "
-import json, os, re
-W = os.environ['WORK']
-def d(name): return json.load(open(f'{W}/{name}.json'))
-table = open(os.path.join(os.environ['ASSETS'], 'configs', 'text.property.en_US'), encoding='utf-8').read()
-def text(key): return re.search(r'\"%s\"\s*=\s*\"([^\"]*)\"' % key, table).group(1)
-def tags(dump): return [x['tag'] for x in dump['dialogs']]
-$1
-" || fail "$2"
+  play "$name" "$script" --seed 5 --lang en --data-dir "$WORK/$name.data" "$@"
 }
 
 run probe "frames 5\ntap $START\nframes 3\ndump @lobby.json\n"
-EXCHANGE=$(python3 -c "
-import json
-b = [n for n in json.load(open('$WORK/probe.lobby.json'))['nodes'] if n['name'] == 'exchange'][0]['box']
-print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)")
+EXCHANGE=$(centre "$WORK/probe.lobby.json" exchange)
 
 # OPEN: the lobby, the exchange button, the query in flight, its answer one second later,
 # then the back key (which must leave dialogs 104 and 105 alone).

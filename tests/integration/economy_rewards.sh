@@ -7,25 +7,18 @@ set -euo pipefail
 GAME=$1
 ASSETS=$2
 SRC=${3:-$(dirname "$0")}
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK ASSETS SRC
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
+export SRC
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-START="568 213"
 DAY=2026-03-01
 NEXT_DAY=2026-03-02
 
 run() {  # run NAME DATA DATE SCRIPT: data folder DATA is kept between runs that share it
-  local name=$1 data=$2 date=$3
-  printf '%b' "$4" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 5 --lang en --assets "$ASSETS" --data-dir "$WORK/$data.data" --date "$date" \
-    --script "$WORK/$name.script" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
+  play "$1" "$4" --seed 5 --lang en --data-dir "$WORK/$2.data" --date "$3"
 }
 
-centre() {  # centre DUMP PYTHON_FILTER: the world centre of the first node n matching, "X Y"
+centre_where() {  # centre_where DUMP PYTHON_FILTER: the world centre of the first node n matching, "X Y"
   python3 -c "
 import json, sys
 nodes = [n for n in json.load(open('$1'))['nodes'] if $2]
@@ -33,13 +26,7 @@ if not nodes: sys.exit('nothing matches in $1')
 b = nodes[0]['box']; print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)"
 }
 
-check() {  # check PYTHON_CODE MESSAGE
-  python3 -c "
-import base64, json, os, re, sqlite3
-W = os.environ['WORK']
-def d(name): return json.load(open(f'{W}/{name}.json'))
-table = open(os.path.join(os.environ['ASSETS'], 'configs', 'text.property.en_US'), encoding='utf-8').read()
-def text(key): return re.search(r'\"%s\"\s*=\s*\"([^\"]*)\"' % key, table).group(1)
+CHECK_PRELUDE="
 steps = json.load(open(os.path.join(os.environ['SRC'], '..', '..', 'assets', 'tables', 'onlinemodel.json')))
 def window(dump):  # the rewards window's nodes, in draw order
     nodes = dump['nodes']
@@ -51,19 +38,12 @@ def caption(dump): return [n['text'] for n in window(dump) if n.get('text', '').
 def marks(dump): return sum(1 for n in window(dump) if n.get('picture') == 'online_get_result.png')
 def claims(dump): return [n for n in window(dump) if n['name'] == 'Title Button' and n.get('picture') == 'btn_often_gre_normal.png']
 def stored(name):  # the rewards value of data folder NAME, unscrambled
-    header = open(os.path.join(os.environ['ASSETS'], '..', 'generated', 'BuildSettings.h')).read()
-    mask = int(re.search(r'kMaskByte\s*=\s*(0x[0-9A-Fa-f]+|\d+)', header).group(1), 0)
-    value = sqlite3.connect(f'{W}/{name}.data/fishgame.db').execute(
-        \"SELECT value FROM kv WHERE key = 'ONLINE_REWARDS_KEY'\").fetchone()[0]
-    return base64.b64decode(''.join(chr(ord(c) ^ mask) for c in value)).decode()
-def clock(seconds): return '%s:%02d:%02d' % (text('online_time_remain'), seconds // 60, seconds % 60)
-$1
-" || fail "$2"
-}
+    return store_read(f'{W}/{name}.data/fishgame.db', 'ONLINE_REWARDS_KEY')
+def clock(seconds): return '%s:%02d:%02d' % (text('online_time_remain'), seconds // 60, seconds % 60)"
 
 MIN0=$(python3 -c "import json; print(json.load(open('$SRC/../../assets/tables/onlinemodel.json'))[0]['min'])")
 run probe probe "$DAY" "frames 5\ntap $START\nframes 3\ndump @lobby.json\n"
-REWARDS=$(centre "$WORK/probe.lobby.json" "n['name'] == 'onlineRewards'")
+REWARDS=$(centre_where "$WORK/probe.lobby.json" "n['name'] == 'onlineRewards'")
 
 # The logic starts counting with the start screen; reaching the lobby takes 10 frames and
 # opening the window 2 more, so "wait S" opens it about S + 0.2 s after launch, between two
@@ -82,7 +62,7 @@ assert labels(o) == ['0:1'] + [str(s['gold']) for s in steps[1:]], labels(o)
 
 # 2. At step 0's time: its claim button; claiming it credits the gold and restarts the count.
 run ready day "$DAY" "$(open_at "$MIN0 + 0.3")dump @open.json\n"
-CLAIM=$(centre "$WORK/ready.open.json" "n.get('picture') == 'btn_often_gre_normal.png'")
+CLAIM=$(centre_where "$WORK/ready.open.json" "n.get('picture') == 'btn_often_gre_normal.png'")
 rm -rf "$WORK/day.data"
 run claim day "$DAY" "$(open_at "$MIN0 + 0.3")dump @open.json\ntap $CLAIM\nframes 1\ndump @claimed.json\nwait 1\ndump @tick.json\n"
 check "

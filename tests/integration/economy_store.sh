@@ -8,56 +8,22 @@ set -euo pipefail
 GAME=$1
 ASSETS=$2
 SRC=${3:-$(dirname "$0")}
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK ASSETS SRC
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-START="568 213"
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
+export SRC
 
 # run NAME SCRIPT [FLAGS...]: a fresh launch on its own data folder; @ is $WORK/NAME.
 run() {
   local name=$1 script=$2
   shift 2
-  printf '%b' "$script" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 5 --lang en --assets "$ASSETS" --data-dir "$WORK/$name.data" \
-    --script "$WORK/$name.script" "$@" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
+  play "$name" "$script" --seed 5 --lang en --data-dir "$WORK/$name.data" "$@"
 }
 
-# centre DUMP NAME [TEXT]: the world centre of the first node called NAME (with TEXT), "X Y".
-centre() {
-  python3 - "$1" "$2" "${3:-}" <<'PY'
-import json, sys
-dump, name, text = sys.argv[1:]
-nodes = [n for n in json.load(open(dump))['nodes'] if n['name'] == name and (not text or n.get('text') == text)]
-if not nodes:
-    sys.exit('no node %s %s in %s' % (name, text, dump))
-b = nodes[0]['box']
-print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-PY
-}
-
-check() {  # check PYTHON_CODE MESSAGE: d(name) loads $WORK/name.json
-  python3 -c "
-import json, os, re
-W = os.environ['WORK']
-def d(name): return json.load(open(f'{W}/{name}.json'))
-def named(dump, name): return [n for n in dump['nodes'] if n['name'] == name]
-table = open(os.path.join(os.environ['ASSETS'], 'configs', 'text.property.en_US'), encoding='utf-8').read()
-def text(key): return re.search(r'\"%s\"\s*=\s*\"([^\"]*)\"' % key, table).group(1)
+CHECK_PRELUDE="
 shop = json.load(open(os.path.join(os.environ['SRC'], '..', '..', 'assets', 'tables', 'shopmodel.json')))
-def after(dump, kind):  # the nodes drawn from the first node of type kind on
-    nodes = dump['nodes']
-    first = [i for i, n in enumerate(nodes) if n['type'] == kind]
-    return nodes[first[0]:] if first else []
 def store_bar(dump):  # the store's bottom bar: gold, then diamonds
     return [n['text'] for n in after(dump, 'StoreLayer') if n.get('picture') == 'fonts/wenzi.fnt'][:2]
-def notices(dump): return [x['message'] for x in dump['dialogs']]
-$1
-" || fail "$2"
-}
+def notices(dump): return [x['message'] for x in dump['dialogs']]"
 
 # Find the store button and the first gold pack's card once.
 run probe "frames 5\ntap $START\nframes 3\ndump @lobby.json\n"

@@ -7,42 +7,23 @@ set -euo pipefail
 GAME=$1
 ASSETS=$2
 SRC=${3:-$(dirname "$0")}
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK ASSETS SRC
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-START="568 213"
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
+export SRC
 
 run() {  # run NAME SCRIPT [FLAGS...]: every run shares one data folder
   local name=$1 script=$2
   shift 2
-  printf '%b' "$script" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 5 --lang en --assets "$ASSETS" --data-dir "$WORK/player.data" \
-    --script "$WORK/$name.script" "$@" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
-}
-
-centre() {  # centre DUMP NAME
-  python3 -c "
-import json
-b = [n for n in json.load(open('$1'))['nodes'] if n['name'] == '$2'][0]['box']
-print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)"
+  play "$name" "$script" --seed 5 --lang en --data-dir "$WORK/player.data" "$@"
 }
 
 # Distinct catch counts, written as the game scrambles its stored values.
 COUNTS='{"1015":"3","1016":"0","1017":"17","1018":"5","1019":"250","1020":"1"}'
 run first "frames 2\n"
-python3 - "$WORK/player.data/fishgame.db" "$COUNTS" "$ASSETS/../generated/BuildSettings.h" <<'PY'
-import base64, re, sqlite3, sys
-db, counts, header = sys.argv[1:]
-mask = int(re.search(r"kMaskByte\s*=\s*(0x[0-9A-Fa-f]+|\d+)", open(header).read()).group(1), 0)
-value = "".join(chr(c ^ mask) for c in base64.b64encode(counts.encode()))
-con = sqlite3.connect(db)
-con.execute("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", ("PLAYER_RANK_LIST_KEY", value))
-con.commit()
-PY
+PYTHONPATH="$LIB_DIR" python3 -c "
+import sys
+from dumps import store_write
+store_write(sys.argv[1], 'PLAYER_RANK_LIST_KEY', sys.argv[2])" "$WORK/player.data/fishgame.db" "$COUNTS"
 
 run probe "frames 5\ntap $START\nframes 3\ndump @lobby.json\n"
 run gprobe "frames 3\ndump @game.json\n" --room 1
@@ -57,10 +38,9 @@ for screen in lobby game; do
   run "$screen" "${enter}tap $RANK\nframes 2\ndump @rank.json\nback\nframes 2\ndump @rank_closed.json\ntap $HELP\nframes 2\ndump @help.json\nback\nframes 2\ndump @help_closed.json\n" "${flags[@]}"
 done
 
-python3 - <<'PY' || fail "achievement and help windows"
-import json, os
-W, SRC = os.environ['WORK'], os.environ['SRC']
-def d(name): return json.load(open(f'{W}/{name}.json'))
+PYTHONPATH="$LIB_DIR" python3 - <<'PY' || fail "achievement and help windows"
+from dumps import *
+SRC = os.environ['SRC']
 def window(dump, kind):
     nodes = dump['nodes']
     first = [i for i, n in enumerate(nodes) if n['type'] == kind]

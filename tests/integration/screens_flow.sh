@@ -5,45 +5,28 @@
 set -euo pipefail
 GAME=$1
 ASSETS=$2
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK ASSETS
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Dialog buttons in world points: the 600 x 400 panel is centred on the 1136 x 640 window and
-# its button row sits 82.5 above the panel's foot.
-ONE="568 202.5"
-CANCEL="488 202.5"
-CONFIRM="648 202.5"
 # Room cards: the list is centred, 240 points per card.
 CARD1="208 320"
 CARD2="448 320"
 CARD3="688 320"
-START="568 213"
 
 # run NAME LANG SCRIPT: a fresh launch on $WORK/NAME.data (kept between runs of one NAME).
 run() {
-  local name=$1 lang=$2
-  printf '%b' "$3" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 7 --lang "$lang" --assets "$ASSETS" --data-dir "$WORK/$name.data" \
-    --script "$WORK/$name.script" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
+  play "$1" "$3" --seed 7 --lang "$2" --data-dir "$WORK/$1.data"
 }
 
 # set_balance NAME GOLD DIAMONDS: writes shown balances into NAME's store as the game scrambles
 # them (held = shown + 1024, base64, then the build's mask byte over every character).
 set_balance() {
-  python3 - "$WORK/$1.data/fishgame.db" "$2" "$3" "$ASSETS/../generated/BuildSettings.h" <<'PY'
-import base64, re, sqlite3, sys
-db, gold, dia, header = sys.argv[1:]
-mask = int(re.search(r"kMaskByte\s*=\s*(0x[0-9A-Fa-f]+|\d+)", open(header).read()).group(1), 0)
-def scramble(v):
-    return "".join(chr(c ^ mask) for c in base64.b64encode(str(int(v) + 1024).encode()))
-con = sqlite3.connect(db)
+  PYTHONPATH="$LIB_DIR" python3 - "$WORK/$1.data/fishgame.db" "$2" "$3" <<'PY'
+import sys
+from dumps import store_write
+db, gold, dia = sys.argv[1:]
 for key, v in (("PLAYER_GOLD_KEY", gold), ("PLAYER_DIAMOND_KEY", dia)):
-    con.execute("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", (key, scramble(v)))
-con.commit()
+    store_write(db, key, str(int(v) + 1024))
 PY
 }
 
@@ -51,17 +34,6 @@ PY
 prepare() {
   run "$1" en 'frames 2\n'
   set_balance "$1" "$2" "$3"
-}
-
-check() {  # check PYTHON_CODE: runs with d(name) loading $WORK/name.json
-  python3 -c "
-import json, os, re, sys
-W = os.environ['WORK']
-def d(name): return json.load(open(f'{W}/{name}.json'))
-def named(dump, name): return [n for n in dump['nodes'] if n['name'] == name]
-def tags(dump): return [x['tag'] for x in dump['dialogs']]
-$1
-" || fail "$2"
 }
 
 # 1. The start screen and the lobby, in both languages.
@@ -125,13 +97,8 @@ frames=$(sed -n 's/.*fishgame: \([0-9]*\) frames.*/\1/p' "$WORK/leave.log")
 #    and r diamonds; confirming takes exactly that and acts.
 prepare items 10000 100
 run items en "frames 5\ntap $START\nframes 3\ntap $CARD2\nframes 3\ndump @probe.json\n"
-centre() {  # centre NAME: the world centre of the fishing screen's button NAME, as "X Y"
-  python3 -c "
-import json, sys
-n = [n for n in json.load(open('$WORK/items.probe.json'))['nodes'] if n['name'] == '$1'][0]
-b = n['box']; print((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)"
-}
-BOMB=$(centre bomb); FREEZE=$(centre freeze); CALL=$(centre call)
+PROBE="$WORK/items.probe.json"
+BOMB=$(centre "$PROBE" bomb); FREEZE=$(centre "$PROBE" freeze); CALL=$(centre "$PROBE" call)
 run items en "frames 5\ntap $START\nframes 3\ntap $CARD2\nwait 20\ntap $BOMB\nframes 2\ndump @bomb_offer.json\ntap $CONFIRM\ndump @bombed.json\ntap $FREEZE\nframes 2\ndump @freeze_offer.json\ntap $CONFIRM\nframes 2\ndump @frozen.json\nwait 3\ndump @still.json\nwait 5.5\ndump @thawed.json\ntap $CALL\nframes 2\ndump @call_offer.json\ntap $CONFIRM\nwait 1.5\ndump @called.json\n"
 check "
 def shown(x, key): return int(x['player'][key])

@@ -5,32 +5,17 @@
 set -euo pipefail
 GAME=$1
 ASSETS=$2
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-export WORK
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/headless.sh"
+scratch_work
 
 # run NAME LANG SIZE SCRIPT [FLAGS...]: a headless run on $WORK/NAME.data.
 run() {
   local name=$1 lang=$2 size=$3 script=$4
   shift 4
-  printf '%b' "$script" | sed "s#@#$WORK/$name.#g" > "$WORK/$name.script"
-  "$GAME" --headless --seed 3 --lang "$lang" --size "$size" --assets "$ASSETS" --data-dir "$WORK/$name.data" \
-    --script "$WORK/$name.script" "$@" > "$WORK/$name.out" 2> "$WORK/$name.log" \
-    || { cat "$WORK/$name.log" >&2; fail "$name: exit code $?"; }
+  play "$name" "$script" --seed 3 --lang "$lang" --size "$size" --data-dir "$WORK/$name.data" "$@"
 }
 
-check() {  # check PYTHON_CODE MESSAGE: d(name) loads $WORK/name.json
-  python3 -c "
-import json, os
-W = os.environ['WORK']
-def d(name): return json.load(open(f'{W}/{name}.json'))
-def named(dump, name): return [n for n in dump['nodes'] if n['name'] == name]
-def centre(n): return ((n['box'][0] + n['box'][2]) / 2, (n['box'][1] + n['box'][3]) / 2)
-$1
-" || fail "$2"
-}
+CHECK_PRELUDE="centre = box_centre"
 
 for lang in en zh; do
   for size in 1136x640 960x720; do
