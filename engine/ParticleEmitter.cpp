@@ -110,15 +110,17 @@ inline float clamp01(float v) {
 #endif
 }
 
-// The store's fields, a run of slots each. While a birth is worked out, the velocity runs
-// hold the direction and speed drawn, and the delta runs the end values.
+// The store's fields, a run of slots each: a particle as it was born, with its changes per
+// second. While a birth is worked out, the velocity runs hold the direction and speed
+// drawn, and the delta runs the end values.
 enum Field : int {
   kPosX,
   kPosY,
   kVelX,
   kVelY,
-  kAge,
+  kBirth,  // on the emitter's clock
   kLife,
+  kDeath,  // the clock's reading from which it is gone
   kSize,
   kSizeDelta,
   kRed,  // then green, blue, alpha
@@ -128,62 +130,14 @@ enum Field : int {
   kFields
 };
 
-// A particle that died keeps its slot, marked by this life, until the store is packed:
-// the living never have a negative life, and ages only grow.
-constexpr float kDead = -1.0f;
 constexpr int kFirstSlots = 64;
+// Past this the clock is moved back to zero with every date in the store, so a float
+// reading of it still tells frames apart after hours of a long-running effect.
+constexpr double kRebaseSeconds = 16.0;
 
 int roundUp4(int n) { return (n + 3) & ~3; }
 
 float channelOf(const ParticleColor& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
-
-// v += d * dt: the same arithmetic as one particle at a time, four at once. `n` is a
-// multiple of four (the store is laid out so), which spares every loop its tail.
-void ramp(float* __restrict v, const float* __restrict d, float dt, int n) {
-  for (int i = 0; i < n; i += 4) {
-    for (int k = i; k < i + 4; ++k) v[k] += d[k] * dt;
-  }
-}
-#if defined(__SSE2__)
-// maxps and minps pick exactly as the compares of clamp01 do (a NaN becomes 0), which the
-// vectoriser does not see by itself: it blends with masks at twice the instructions.
-void rampNonNegative(float* __restrict v, const float* __restrict d, float dt, int n) {
-  const __m128 step = _mm_set1_ps(dt);
-  const __m128 zero = _mm_setzero_ps();
-  for (int i = 0; i < n; i += 4) {
-    const __m128 x = _mm_add_ps(_mm_loadu_ps(v + i), _mm_mul_ps(_mm_loadu_ps(d + i), step));
-    _mm_storeu_ps(v + i, _mm_max_ps(x, zero));
-  }
-}
-void rampClamped(float* __restrict v, const float* __restrict d, float dt, int n) {
-  const __m128 step = _mm_set1_ps(dt);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 one = _mm_set1_ps(1.0f);
-  for (int i = 0; i < n; i += 4) {
-    const __m128 x = _mm_add_ps(_mm_loadu_ps(v + i), _mm_mul_ps(_mm_loadu_ps(d + i), step));
-    _mm_storeu_ps(v + i, _mm_min_ps(_mm_max_ps(x, zero), one));
-  }
-}
-#else
-void rampNonNegative(float* __restrict v, const float* __restrict d, float dt, int n) {
-  for (int i = 0; i < n; i += 4) {
-    for (int k = i; k < i + 4; ++k) {
-      const float x = v[k] + d[k] * dt;
-      v[k] = x > 0.0f ? x : 0.0f;
-    }
-  }
-}
-void rampClamped(float* __restrict v, const float* __restrict d, float dt, int n) {
-  for (int i = 0; i < n; i += 4) {
-    for (int k = i; k < i + 4; ++k) v[k] = clamp01(v[k] + d[k] * dt);
-  }
-}
-#endif
-void addTo(float* __restrict v, float x, int n) {
-  for (int i = 0; i < n; i += 4) {
-    for (int k = i; k < i + 4; ++k) v[k] += x;
-  }
-}
 
 // Emitters come and go by the dozen a frame (a star per net) and most of one effect ask for
 // the same size of store: a store is handed on to the next emitter rather than freed.
@@ -249,11 +203,6 @@ struct ParticleEmitter::Effect {
   float start[kFields] = {};  // a birth before its draws: the settings that do not vary
   bool fixedDirection = false;
   float directionCos = 1.0f, directionSin = 0.0f;
-  bool pulledX = false, pulledY = false;  // gravity
-  bool moves = false;
-  bool resizes = false;
-  bool recolours[4] = {};
-  bool spins = false;
 };
 
 ParticleEmitter::Effect::Effect(ParticleConfig settings, std::string name)
@@ -278,6 +227,7 @@ ParticleEmitter::Effect::Effect(ParticleConfig settings, std::string name)
   plan(kSpin, c.spinStart, c.spinStartVar);
   plan(kSpinDelta, c.spinEnd, c.spinEndVar);
   for (int f = 0; f < kFields; ++f) {
+    if (f == kBirth || f == kDeath) continue;  // dated by the emitter at each birth
     if (std::none_of(draws.begin(), draws.end(), [f](const Draw& d) { return d.field == f; })) fills.push_back(f);
   }
 
@@ -287,17 +237,6 @@ ParticleEmitter::Effect::Effect(ParticleConfig settings, std::string name)
     directionCos = std::cos(angle);
     directionSin = std::sin(angle);
   }
-  // What cannot change is not stepped: its delta is exactly zero, so stepping it would only
-  // add zeros.
-  pulledX = c.gravity.x != 0.0f;
-  pulledY = c.gravity.y != 0.0f;
-  moves = c.speed != 0.0f || c.speedVar != 0.0f || pulledX || pulledY;
-  resizes = c.sizeEnd >= 0.0f && (c.sizeStartVar != 0.0f || c.sizeEndVar != 0.0f || c.sizeStart != c.sizeEnd);
-  for (int i = 0; i < 4; ++i) {
-    recolours[i] = channelOf(c.colorStartVar, i) != 0.0f || channelOf(c.colorEndVar, i) != 0.0f ||
-                   clamp01(channelOf(c.colorStart, i)) != clamp01(channelOf(c.colorEnd, i));
-  }
-  spins = c.spinStartVar != 0.0f || c.spinEndVar != 0.0f || c.spinStart != c.spinEnd;
 }
 
 namespace {
@@ -423,38 +362,60 @@ void ParticleEmitter::stopEmitting() { active_ = false; }
 
 void ParticleEmitter::resetSystem() {
   used_ = 0;
-  living_ = 0;
+  clock_ = 0.0;
+  now_ = 0.0f;
+  latestDeath_ = 0.0f;
   emitClock_ = 0.0f;
   emitBacklog_ = 0.0f;
   active_ = true;
 }
 
+int ParticleEmitter::getParticleCount() const { return countLiving(); }
+
+int ParticleEmitter::countLiving() const {
+  if (used_ == 0 || now_ >= latestDeath_) return 0;
+  const float* const death = field(kDeath);
+  int living = 0;
+  for (int i = 0; i < used_; ++i) living += now_ < death[i] ? 1 : 0;
+  return living;
+}
+
+// Start plus change per second times the age, the size kept from going below zero and the
+// colours within 0..1: what stepping with those clamps gave, since each change keeps one sign
+// and every start is within its bounds. The motion is exact: v0 + g t, p0 + v0 t + g t^2 / 2.
+ParticleEmitter::Particle ParticleEmitter::particleAt(int slot) const {
+  auto at = [this, slot](int f) { return field(f)[slot]; };
+  const float age = now_ - at(kBirth);
+  const Vec2 pull = effect_->config.gravity;
+  const Vec2 start(at(kVelX), at(kVelY));
+  Particle p;
+  p.pos = Vec2(at(kPosX), at(kPosY)) + (start + pull * (0.5f * age)) * age;
+  p.velocity = start + pull * age;
+  p.life = at(kLife);
+  p.age = age;
+  p.sizeDelta = at(kSizeDelta);
+  p.size = std::max(0.0f, at(kSize) + p.sizeDelta * age);
+  p.colorDelta = ParticleColor{at(kRedDelta), at(kRedDelta + 1), at(kRedDelta + 2), at(kRedDelta + 3)};
+  p.color = ParticleColor{clamp01(at(kRed) + p.colorDelta.r * age), clamp01(at(kRed + 1) + p.colorDelta.g * age),
+                          clamp01(at(kRed + 2) + p.colorDelta.b * age), clamp01(at(kRed + 3) + p.colorDelta.a * age)};
+  p.spinDelta = at(kSpinDelta);
+  p.spin = at(kSpin) + p.spinDelta * age;
+  return p;
+}
+
 std::vector<ParticleEmitter::Particle> ParticleEmitter::getParticles() const {
   std::vector<Particle> out;
-  out.reserve(static_cast<std::size_t>(living_));
-  const float* const life = used_ > 0 ? field(kLife) : nullptr;
+  if (countLiving() == 0) return out;
+  const float* const death = field(kDeath);
   for (int i = 0; i < used_; ++i) {
-    if (life[i] < 0.0f) continue;
-    auto at = [&](int f) { return field(f)[i]; };
-    Particle p;
-    p.pos = Vec2(at(kPosX), at(kPosY));
-    p.velocity = Vec2(at(kVelX), at(kVelY));
-    p.life = life[i];
-    p.age = at(kAge);
-    p.size = at(kSize);
-    p.sizeDelta = at(kSizeDelta);
-    p.color = ParticleColor{at(kRed), at(kRed + 1), at(kRed + 2), at(kRed + 3)};
-    p.colorDelta = ParticleColor{at(kRedDelta), at(kRedDelta + 1), at(kRedDelta + 2), at(kRedDelta + 3)};
-    p.spin = at(kSpin);
-    p.spinDelta = at(kSpinDelta);
-    out.push_back(p);
+    if (now_ < death[i]) out.push_back(particleAt(i));
   }
   return out;
 }
 
 void ParticleEmitter::makeRoom(int count) {
   if (used_ + count <= slots_) return;
-  if (living_ < used_) compact();
+  compact();
   if (used_ + count <= slots_) return;
   // Most effects fill their capacity within a few frames: take it whole, up to a point.
   const int capacity = effect_->config.capacity;
@@ -469,12 +430,13 @@ void ParticleEmitter::makeRoom(int count) {
 }
 
 void ParticleEmitter::compact() {
+  if (used_ == 0) return;
   float* const base = store_.get();
   const std::size_t slots = stride();
-  const float* const life = field(kLife);
+  const float* const death = field(kDeath);
   int kept = 0;
   for (int i = 0; i < used_; ++i) {
-    if (life[i] < 0.0f) continue;
+    if (!(now_ < death[i])) continue;
     if (kept != i) {
       for (std::size_t f = 0; f < kFields; ++f) base[f * slots + kept] = base[f * slots + i];
     }
@@ -483,10 +445,26 @@ void ParticleEmitter::compact() {
   used_ = kept;
 }
 
+// Dates are moved back by the clock's reading; the dead go first, so none comes back to
+// life by a rounding.
+void ParticleEmitter::rebase() {
+  compact();
+  const float shift = now_;
+  float* const birth = used_ > 0 ? field(kBirth) : nullptr;
+  float* const death = used_ > 0 ? field(kDeath) : nullptr;
+  for (int i = 0; i < used_; ++i) {
+    birth[i] -= shift;
+    death[i] -= shift;
+  }
+  latestDeath_ = used_ > 0 ? latestDeath_ - shift : 0.0f;
+  clock_ = used_ > 0 ? clock_ - static_cast<double>(shift) : 0.0;
+  now_ = static_cast<float>(clock_);
+}
+
 void ParticleEmitter::releaseStore() {
   if (store_ && !StorePool::closed()) StorePool::get().give(slots_, std::move(store_));
   store_.reset();
-  slots_ = used_ = living_ = 0;
+  slots_ = used_ = 0;
 }
 
 namespace {
@@ -582,11 +560,15 @@ void ParticleEmitter::emit(int count) {
   const std::size_t runs = stride();
   const int first = used_;
   // Worked out field by field over whole fours: the last four may run past the burst into
-  // the slack (see stride), where nothing reads; the padding below clears what a step sees.
+  // the slack (see stride), where nothing reads.
   const int lanes = roundUp4(count);
   float* const base = store_.get() + first;
   auto run = [base, runs](int f) { return base + static_cast<std::size_t>(f) * runs; };
   for (const int f : e.fills) fill(run(f), e.start[f], lanes);
+  fill(run(kBirth), now_, lanes);
+  // A particle with no life is still seen in the step it was born, as it always was: it is
+  // gone from the first reading of the clock past its birth.
+  const float firstAfter = std::nextafter(now_, HUGE_VALF);
   uint32_t counter = randomCounter_;
   for (const Effect::Draw& d : e.draws) {
     drawInto(run(d.field), d.base, d.var, counter, randomKey_, lanes);
@@ -595,6 +577,7 @@ void ParticleEmitter::emit(int count) {
   randomCounter_ = counter;
 
   float* const life = run(kLife);
+  float* const death = run(kDeath);
   float* const vx = run(kVelX);
   float* const vy = run(kVelY);
   float* const size = run(kSize);
@@ -606,11 +589,14 @@ void ParticleEmitter::emit(int count) {
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 fixedCos = _mm_set1_ps(e.directionCos);
   const __m128 fixedSin = _mm_set1_ps(e.directionSin);
+  const __m128 born = _mm_set1_ps(now_);
+  const __m128 soonest = _mm_set1_ps(firstAfter);
   for (int i = 0; i < lanes; i += 4) {
     // maxps and minps pick as the compares do (a NaN becomes 0; see clamp01).
     const __m128 lived = _mm_max_ps(_mm_loadu_ps(life + i), zero);
     const __m128 inv = _mm_and_ps(_mm_cmpgt_ps(lived, zero), _mm_div_ps(one, lived));
     _mm_storeu_ps(life + i, lived);
+    _mm_storeu_ps(death + i, _mm_max_ps(_mm_add_ps(born, lived), soonest));
     const __m128 speed = _mm_loadu_ps(vy + i);
     __m128 c = fixedCos, s = fixedSin;
     if (!e.fixedDirection) cosSinLanes(_mm_loadu_ps(vx + i), c, s);
@@ -636,6 +622,7 @@ void ParticleEmitter::emit(int count) {
     const float lived = std::max(0.0f, life[i]);
     const float inv = lived > 0.0f ? 1.0f / lived : 0.0f;
     life[i] = lived;
+    death[i] = std::max(now_ + lived, firstAfter);
     float c = e.directionCos, s = e.directionSin;
     if (!e.fixedDirection) cosSinDegrees(vx[i], c, s);
     const float speed = vy[i];
@@ -655,62 +642,23 @@ void ParticleEmitter::emit(int count) {
     spinDelta[i] = (spinDelta[i] - spin[i]) * inv;
   }
 #endif
+  for (int i = 0; i < count; ++i) latestDeath_ = std::max(latestDeath_, death[i]);
   used_ += count;
-  living_ += count;
-  // A step runs over whole fours of slots: the few past the last are kept at plain zeros
-  // (spelled out: as a loop it becomes a call to memset per field).
-  const int pad = roundUp4(used_) - used_;
-  if (pad > 0) {
-    float* const past = store_.get() + used_;
-    for (std::size_t f = 0; f < kFields; ++f) {
-      float* const at = past + f * runs;
-      at[0] = 0.0f;
-      if (pad > 1) at[1] = 0.0f;
-      if (pad > 2) at[2] = 0.0f;
-    }
-  }
 }
 
-void ParticleEmitter::step(float dt) {
-  const Effect& e = *effect_;
-  const int n = used_;
-  float* const age = field(kAge);
-  float* const life = field(kLife);
-  int living = 0;
-  for (int i = 0; i < n; ++i) {
-    const float a = age[i] + dt;
-    age[i] = a;
-    const bool alive = !(a >= life[i]);
-    living += alive ? 1 : 0;
-    life[i] = alive ? life[i] : kDead;
-  }
-  living_ = living;
-  if (living == 0) {
-    used_ = 0;
-    return;
-  }
-  // The dead are stepped along with the living: a vector step costs less than skipping them.
-  const int all = roundUp4(n);
-  if (e.pulledX) addTo(field(kVelX), e.config.gravity.x * dt, all);
-  if (e.pulledY) addTo(field(kVelY), e.config.gravity.y * dt, all);
-  if (e.moves) {
-    ramp(field(kPosX), field(kVelX), dt, all);
-    ramp(field(kPosY), field(kVelY), dt, all);
-  }
-  if (e.resizes) rampNonNegative(field(kSize), field(kSizeDelta), dt, all);
-  for (int ch = 0; ch < 4; ++ch) {
-    if (e.recolours[ch]) rampClamped(field(kRed + ch), field(kRedDelta + ch), dt, all);
-  }
-  if (e.spins) ramp(field(kSpin), field(kSpinDelta), dt, all);
-  // A long-running effect packs its dead away once they are the larger part; a short burst
-  // is over before that would pay.
-  if (n >= kFirstSlots && 2 * (n - living) > n) compact();
+// A step only moves the clock on: particles are worked out at their age when they are
+// looked at, and a burst that is over is known from its latest death.
+void ParticleEmitter::advanceClock(float dt) {
+  clock_ += dt;
+  now_ = static_cast<float>(clock_);
+  if (used_ > 0 && now_ >= latestDeath_) used_ = 0;  // all gone: nothing to pack
+  if (clock_ >= kRebaseSeconds) rebase();
 }
 
 void ParticleEmitter::simulate(float dt) {
   if (!(dt > 0.0f)) dt = 0.0f;  // backwards or not a number: no time passes
-  // Age and move the living first, so a particle born this step starts where it was born.
-  if (used_ > 0) step(dt);
+  // The clock first, so a particle born this step is dated now and starts where it was born.
+  advanceClock(dt);
   if (!active_) {
     if (used_ == 0 && store_) releaseStore();  // over: the store goes to the next effect
     return;
@@ -720,12 +668,15 @@ void ParticleEmitter::simulate(float dt) {
   if (c.emitSeconds >= 0.0f) emitting = std::min(dt, std::max(0.0f, c.emitSeconds - emitClock_));
   emitClock_ += dt;
   emitBacklog_ += c.rate * emitting;
-  int births = 0;
+  int owed = 0;
   while (emitBacklog_ >= 1.0f) {
     emitBacklog_ -= 1.0f;
-    // A full emitter skips the birth rather than saving it for later.
-    if (living_ + births < c.capacity) ++births;
+    ++owed;
   }
+  // A full emitter skips the birth rather than saving it for later. The living are counted
+  // only when the slots in use, the dead among them, could reach the capacity.
+  int births = owed;
+  if (used_ + owed > c.capacity) births = std::clamp(c.capacity - countLiving(), 0, owed);
   if (births > 0) emit(births);
   if (c.emitSeconds >= 0.0f && emitClock_ >= c.emitSeconds) active_ = false;
 }
@@ -739,7 +690,7 @@ void ParticleEmitter::onExit() { Node::onExit(); }
 
 void ParticleEmitter::update(float dt) {
   simulate(dt);
-  if (autoRemove_ && !active_ && living_ == 0 && getParent() != nullptr) {
+  if (autoRemove_ && !active_ && used_ == 0 && getParent() != nullptr) {
     // Outlive this call: the frame pool lets go after the scheduler is done with us.
     retain();
     autorelease();
@@ -748,24 +699,17 @@ void ParticleEmitter::update(float dt) {
 }
 
 void ParticleEmitter::draw(Renderer& renderer, const Transform& world, float alpha) {
-  if (living_ == 0 || !texture_ || alpha <= 0.0f) return;
+  if (used_ == 0 || !texture_ || alpha <= 0.0f) return;
   const Rgb& tint = getColor();
-  const float* const px = field(kPosX);
-  const float* const py = field(kPosY);
-  const float* const life = field(kLife);
-  const float* const sizes = field(kSize);
-  const float* const spins = field(kSpin);
-  const float* const red = field(kRed);
-  const float* const green = field(kRed + 1);
-  const float* const blue = field(kRed + 2);
-  const float* const opacity = field(kRed + 3);
+  const float* const death = field(kDeath);
   std::vector<Vertex> v;
-  v.reserve(static_cast<std::size_t>(living_) * 6);
+  v.reserve(static_cast<std::size_t>(used_) * 6);
   for (int i = 0; i < used_; ++i) {
-    const float size = sizes[i];
-    if (life[i] < 0.0f || size <= 0.0f) continue;
-    const float half = size / 2.0f;
-    const float radians = -spins[i] * kPi / 180.0f;  // spins clockwise, like nodes
+    if (!(now_ < death[i])) continue;
+    const Particle p = particleAt(i);
+    if (p.size <= 0.0f) continue;
+    const float half = p.size / 2.0f;
+    const float radians = -p.spin * kPi / 180.0f;  // spins clockwise, like nodes
     const float cs = std::cos(radians);
     const float sn = std::sin(radians);
     Transform local;
@@ -773,12 +717,12 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& world, float alp
     local.b = sn;
     local.c = -sn;
     local.d = cs;
-    local.tx = px[i];
-    local.ty = py[i];
-    const Rgba color{static_cast<uint8_t>(red[i] * tint.r + 0.5f), static_cast<uint8_t>(green[i] * tint.g + 0.5f),
-                     static_cast<uint8_t>(blue[i] * tint.b + 0.5f),
-                     static_cast<uint8_t>(clamp01(opacity[i] * alpha) * 255.0f + 0.5f)};
-    QuadBuilder::append(v, world * local, Rect(-half, -half, size, size), Rect(0, 0, 1, 1), color);
+    local.tx = p.pos.x;
+    local.ty = p.pos.y;
+    const Rgba color{static_cast<uint8_t>(p.color.r * tint.r + 0.5f), static_cast<uint8_t>(p.color.g * tint.g + 0.5f),
+                     static_cast<uint8_t>(p.color.b * tint.b + 0.5f),
+                     static_cast<uint8_t>(clamp01(p.color.a * alpha) * 255.0f + 0.5f)};
+    QuadBuilder::append(v, world * local, Rect(-half, -half, p.size, p.size), Rect(0, 0, 1, 1), color);
   }
   if (!v.empty()) renderer.drawTriangles(texture_.get(), v.data(), static_cast<int>(v.size()), getBlendMode());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A particle effect. It simulates on its own per-frame update while running, drawn or not,
 // from its own random stream (seeded from the process random at creation), so a seeded
-// run repeats itself. Particles live in the emitter's own space.
+// run repeats itself. Particles live in the emitter's own space. A particle keeps only how
+// it was born: what it looks like is worked out from its age when it is drawn or asked
+// for, so a step costs the same however many are alive.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,10 +45,14 @@ class ParticleEmitter : public Node {
   // Clears the particles and starts emitting again.
   void resetSystem();
   bool isActive() const { return active_; }
-  int getParticleCount() const { return living_; }
-  // The living, oldest first, copied out (tests and tools; the game never needs them).
+  // Counted on the spot (tests and tools; the game never needs it).
+  int getParticleCount() const;
+  // The living, oldest first, as they stand now, copied out (tests and tools).
   std::vector<Particle> getParticles() const;
-  // Steps the simulation by dt (called by the update while running).
+  // Slots held for particles, the dead not yet packed away included (tests: a long-running
+  // effect must stay bounded).
+  int getStoreSlots() const { return slots_; }
+  // Moves the effect on by dt (called by the update while running).
   void simulate(float dt);
 
   void onEnter() override;
@@ -64,10 +70,13 @@ class ParticleEmitter : public Node {
 
  private:
   bool initShared(std::shared_ptr<const Effect> effect);
-  void step(float dt);
+  void advanceClock(float dt);
+  int countLiving() const;
+  Particle particleAt(int slot) const;
   void emit(int count);
   void makeRoom(int count);
   void compact();
+  void rebase();
   void releaseStore();
   // A run per field is `slots_` long plus a few slots of slack, so a burst can be worked out
   // four at a time from any slot without reaching the next field.
@@ -82,14 +91,17 @@ class ParticleEmitter : public Node {
   // seeding one must cost next to nothing.
   uint32_t randomCounter_ = 0;
   uint32_t randomKey_ = 0;
-  // One block, a run of `slots_` floats per field, so a step is a few loops the compiler
-  // turns into vector code. Slots below `used_` hold the living in birth order and the
-  // dead not yet packed away; taken from a pool on the first birth, handed back once the
-  // effect is over.
+  // One block, a run of `slots_` floats per field, so a burst is worked out in vector
+  // code. Slots below `used_` hold the living in birth order and the dead not yet packed
+  // away; taken from a pool on the first birth, handed back once the effect is over.
   std::unique_ptr<float[]> store_;
   int slots_ = 0;
   int used_ = 0;
-  int living_ = 0;
+  // Births and deaths are dated on this clock, the time simulated since it was last moved
+  // back to zero (see rebase). Summed in double, read in float.
+  double clock_ = 0.0;
+  float now_ = 0.0f;
+  float latestDeath_ = 0.0f;  // once the clock reaches it every particle is gone
   float emitClock_ = 0.0f;    // time spent emitting
   float emitBacklog_ = 0.0f;  // fractional particles owed
   bool active_ = true;

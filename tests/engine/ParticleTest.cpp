@@ -50,6 +50,15 @@ class ParticleTest : public AssetFolder {
   static void stepFor(reef::ParticleEmitter* e, float seconds, float dt = 0.0625f) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += dt) e->simulate(dt);
   }
+  // Emitting for ever, colours without variance, so only what a test sets varies.
+  static reef::ParticleConfig plain(int capacity, float rate, float life) {
+    reef::ParticleConfig c;
+    c.capacity = capacity;
+    c.rate = rate;
+    c.life = life;
+    c.colorStartVar = c.colorEndVar = reef::ParticleColor{0.0f, 0.0f, 0.0f, 0.0f};
+    return c;
+  }
 };
 
 TEST_F(ParticleTest, ReadsTheFileWithThePictureBesideIt) {
@@ -393,6 +402,165 @@ TEST_F(ParticleTest, NotANumberKeepsTheDefaults) {
   EXPECT_EQ(e->getConfig().gravity, reef::Vec2(0, 0));
   EXPECT_FLOAT_EQ(e->getConfig().colorEnd.g, 1.0f);
   for (const char* key : {"capacity", "rate", "gravity", "colorEnd"}) EXPECT_GE(warningsMentioning(key), 1) << key;
+}
+
+// Lives that vary, a third of them nothing at all: the count is every particle younger than
+// its life (one born this step is seen even with no life), and the effect takes itself out
+// in the step its last particle dies, which need not be the last one born.
+TEST_F(ParticleTest, TheLivingAndTheEndFollowEachLifeWhenLivesVary) {
+  constexpr float kDt = 1.0f / 64.0f;  // dates add up exactly
+  reef::ParticleConfig c = plain(100, 64, 0.05f);  // one birth a step
+  c.emitSeconds = 0.5f;
+  c.lifeVar = 0.15f;  // -0.1..0.2 s, below zero kept at zero
+  reef::Handle<reef::Node> scene(reef::Node::create());
+  scene->enterWithoutParent();
+  reef::Handle<reef::ParticleEmitter> e(reef::ParticleEmitter::createWithConfig(c));
+  ASSERT_TRUE(e);
+  e->setSeed(3);
+  e->setAutoRemoveOnFinish(true);
+  scene->addChild(e.get());
+
+  struct Birth {
+    int step;
+    float life;
+  };
+  std::vector<Birth> births;
+  auto modelAlive = [&births](int step) {
+    int alive = 0;
+    for (const Birth& b : births) alive += (step == b.step || (step - b.step) * double(kDt) < b.life) ? 1 : 0;
+    return alive;
+  };
+  int removedAt = -1;
+  for (int step = 1; step <= 64 && removedAt < 0; ++step) {
+    reef::Timers::get().tick(kDt);
+    const std::vector<reef::ParticleEmitter::Particle> living = e->getParticles();
+    for (const auto& p : living) {
+      if (p.age == 0.0f) births.push_back(Birth{step, p.life});
+    }
+    const int expected = modelAlive(step);
+    ASSERT_EQ(e->getParticleCount(), expected) << "step " << step;
+    ASSERT_EQ(static_cast<int>(living.size()), expected) << "step " << step;
+    RecordingRenderer r;
+    e->visit(r, reef::Transform(), 1.0f);
+    std::size_t drawn = 0;
+    for (const auto& call : r.calls) drawn += call.vertices.size() / 6;
+    ASSERT_EQ(static_cast<int>(drawn), expected) << "step " << step;
+    if (e->getParent() == nullptr) removedAt = step;
+    if (expected > 0 || e->isActive()) {
+      ASSERT_EQ(e->getParent(), scene.get()) << "step " << step;
+    }
+  }
+  ASSERT_EQ(births.size(), 32u);
+  // The fixture must show what it guards: lives of nothing, and a last death before the end.
+  EXPECT_TRUE(std::any_of(births.begin(), births.end(), [](const Birth& b) { return b.life == 0.0f; }));
+  int lastToDie = 0;
+  for (std::size_t i = 1; i < births.size(); ++i) {
+    const auto ends = [](const Birth& b) { return b.step * double(kDt) + b.life; };
+    if (ends(births[i]) > ends(births[lastToDie])) lastToDie = static_cast<int>(i);
+  }
+  EXPECT_LT(lastToDie, static_cast<int>(births.size()) - 1) << "an earlier birth outlives the last one";
+  int lastLiving = 0;
+  for (int step = 1; step < removedAt; ++step) lastLiving = modelAlive(step) > 0 ? step : lastLiving;
+  EXPECT_EQ(removedAt, lastLiving + 1) << "gone in the step its last particle died";
+  scene->exitWithoutParent();
+}
+
+// One particle looked at from its birth to the end of its life, whatever steps the time came
+// in: each value follows its ramp from start to end, and under gravity it moves exactly as
+// a thrown body does, on screen as in the copy.
+TEST_F(ParticleTest, ValuesAtAnAgeFollowTheRampsHoweverTimeIsCut) {
+  reef::ParticleConfig c = plain(1, 1000, 1);
+  c.direction = 0;
+  c.speed = 100;
+  c.gravity = reef::Vec2(0, -20);
+  c.sizeStart = 10;
+  c.sizeEnd = 2;
+  c.colorStart = reef::ParticleColor{1.0f, 0.2f, 0.0f, 1.0f};
+  c.colorEnd = reef::ParticleColor{0.0f, 1.0f, 0.5f, 0.0f};
+  c.spinEnd = 90;
+  struct Cut {
+    const char* name;
+    std::vector<float> steps;  // after the step of the birth
+  };
+  const Cut cuts[] = {
+      {"in one", {0.75f}},
+      {"by frames", std::vector<float>(48, 1.0f / 64.0f)},
+      {"unevenly", {0.5f, 0.03125f, 0.0f, 0.125f, 0.015625f, 0.078125f}},
+  };
+  for (const Cut& cut : cuts) {
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+    ASSERT_NE(e, nullptr);
+    e->simulate(1.0f / 64.0f);
+    for (const float dt : cut.steps) e->simulate(dt);
+    ASSERT_EQ(e->getParticleCount(), 1) << cut.name;
+    const reef::ParticleEmitter::Particle p = e->getParticles()[0];
+    const float t = 0.75f;
+    EXPECT_FLOAT_EQ(p.age, t) << cut.name;
+    EXPECT_NEAR(p.size, 10.0f - 8.0f * t, 1e-4) << cut.name;
+    EXPECT_NEAR(p.color.r, 1.0f - t, 1e-5) << cut.name;
+    EXPECT_NEAR(p.color.g, 0.2f + 0.8f * t, 1e-5) << cut.name;
+    EXPECT_NEAR(p.color.b, 0.5f * t, 1e-5) << cut.name;
+    EXPECT_NEAR(p.color.a, 1.0f - t, 1e-5) << cut.name;
+    EXPECT_NEAR(p.spin, 90.0f * t, 1e-3) << cut.name;
+    EXPECT_NEAR(p.velocity.x, 100.0f, 1e-4) << cut.name;
+    EXPECT_NEAR(p.velocity.y, -20.0f * t, 1e-4) << cut.name;
+    EXPECT_NEAR(p.pos.x, 100.0f * t, 1e-3) << cut.name;
+    EXPECT_NEAR(p.pos.y, -10.0f * t * t, 1e-4) << cut.name;
+
+    RecordingRenderer r;
+    e->visit(r, reef::Transform(), 1.0f);
+    ASSERT_EQ(r.calls.size(), 1u) << cut.name;
+    const std::vector<reef::Vertex>& quad = r.calls[0].vertices;
+    ASSERT_EQ(quad.size(), 6u) << cut.name;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const reef::Vertex& v : quad) {
+      left = std::min(left, v.pos.x);
+      right = std::max(right, v.pos.x);
+      bottom = std::min(bottom, v.pos.y);
+      top = std::max(top, v.pos.y);
+    }
+    const reef::Vec2 centre((left + right) / 2, (bottom + top) / 2);
+    EXPECT_NEAR(centre.x, p.pos.x, 1e-3) << cut.name;
+    EXPECT_NEAR(centre.y, p.pos.y, 1e-3) << cut.name;
+    for (const reef::Vertex& v : quad) {
+      EXPECT_NEAR(v.pos.distance(centre), p.size / std::sqrt(2.0f), 1e-3) << cut.name << ": drawn at its size";
+      EXPECT_EQ(v.color.a, 64) << cut.name << ": a quarter of full";
+      EXPECT_EQ(v.color.g, 204) << cut.name;
+    }
+  }
+}
+
+// An effect that plays for ever (the start screen's bubbles) over an hour of frames, with
+// more births asked than the capacity allows: its store stays at the capacity, and a
+// particle an hour in is still dated to the frame and looks its age.
+TEST_F(ParticleTest, ALongRunningEffectStaysBoundedAndOnTime) {
+  constexpr float kDt = 1.0f / 60.0f;
+  reef::ParticleConfig c = plain(40, 12, 5);
+  c.lifeVar = 1.5f;
+  c.direction = 90;
+  c.speed = 50;
+  c.gravity = reef::Vec2(0, 6);
+  c.colorEnd = reef::ParticleColor{1.0f, 1.0f, 1.0f, 0.0f};
+  reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+  ASSERT_NE(e, nullptr);
+  e->setSeed(23);
+  constexpr int kMinute = 60 * 60;
+  for (int minute = 1; minute <= 60; ++minute) {
+    for (int i = 0; i < kMinute; ++i) e->simulate(kDt);
+    ASSERT_TRUE(e->isActive());
+    ASSERT_LE(e->getStoreSlots(), c.capacity) << "minute " << minute;
+    const int count = e->getParticleCount();
+    ASSERT_GT(count, c.capacity / 2) << "minute " << minute;
+    ASSERT_LE(count, c.capacity) << "minute " << minute;
+    if (minute % 15 != 0) continue;
+    for (const auto& p : e->getParticles()) {
+      const float frames = p.age / kDt;
+      ASSERT_NEAR(frames, std::round(frames), 1e-3) << "minute " << minute << ": born on a frame";
+      ASSERT_LT(p.age, p.life) << "minute " << minute;
+      ASSERT_NEAR(p.color.a, 1.0f - p.age / p.life, 1e-4) << "minute " << minute;
+      ASSERT_NEAR(p.pos.y, 50.0f * p.age + 3.0f * p.age * p.age, 1e-3) << "minute " << minute;
+    }
+  }
 }
 
 }  // namespace
