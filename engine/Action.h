@@ -34,10 +34,11 @@ class Action : public Object {
   Action() = default;
 
  protected:
-
+  // First, so that it fills the object header's padding and a plain timed action's state
+  // fits in one 64-byte line.
+  int tag_ = -1;
   Node* target_ = nullptr;
   Node* originalTarget_ = nullptr;
-  int tag_ = -1;
 };
 
 class IntervalAction : public Action {
@@ -53,10 +54,10 @@ class IntervalAction : public Action {
 
  private:
   float duration_ = 0.0f;
-  // Double: summing 1/60 s steps in float makes a 1 s action take 61 frames.
-  double elapsed_ = 0.0;
   bool firstTick_ = true;
   bool started_ = false;
+  // Double: summing 1/60 s steps in float makes a 1 s action take 61 frames.
+  double elapsed_ = 0.0;
 };
 
 // Done in one step: update(1) on its first step.

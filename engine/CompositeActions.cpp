@@ -1,6 +1,7 @@
 #include "engine/CompositeActions.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -63,19 +64,33 @@ bool Sequence::initParts(Action* const* actions, std::size_t count) {
   parts_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     end += actions[i]->partDuration();
-    parts_.push_back({Handle<Action>(actions[i]), end});
+    parts_.push_back({Handle<Action>(actions[i]), end, typeid(*actions[i]) == typeid(DelayTime)});
   }
+  enterPart(0);
   return initWithDuration(end);
+}
+
+void Sequence::enterPart(std::size_t index) {
+  currentIndex_ = index;
+  currentStarted_ = false;
+  if (index >= parts_.size()) {
+    current_ = nullptr;
+    return;
+  }
+  const Part& part = parts_[index];
+  current_ = part.action.get();
+  currentBegin_ = index == 0 ? 0.0f : parts_[index - 1].end;
+  currentEnd_ = part.end;
+  currentIdle_ = part.idle;
 }
 
 void Sequence::startWithTarget(Node* target) {
   IntervalAction::startWithTarget(target);
-  current_ = 0;
-  currentStarted_ = false;
+  enterPart(0);
 }
 
 void Sequence::stop() {
-  if (currentStarted_ && current_ < parts_.size()) parts_[current_].action->stop();
+  if (currentStarted_ && current_ != nullptr) current_->stop();
   currentStarted_ = false;
   IntervalAction::stop();
 }
@@ -84,24 +99,25 @@ void Sequence::update(float t) {
   Node* const target = getTarget();
   if (target == nullptr) return;
   const float now = t * getDuration();
-  while (current_ < parts_.size()) {
-    Action* const action = parts_[current_].action.get();
+  while (current_ != nullptr) {
+    Action* const action = current_;
     if (!currentStarted_) {
       action->startWithTarget(target);
       currentStarted_ = true;
     }
-    const float begin = current_ == 0 ? 0.0f : parts_[current_ - 1].end;
-    const float end = parts_[current_].end;
+    const float begin = currentBegin_;
+    const float end = currentEnd_;
     if (t < 1.0f && now < end) {
-      action->update(end > begin ? (now - begin) / (end - begin) : 1.0f);
+      if (!currentIdle_) action->update(end > begin ? (now - begin) / (end - begin) : 1.0f);
       return;
     }
     // This child is over; the rest of the time goes to the next one in the same frame.
-    action->update(1.0f);
-    if (getTarget() == nullptr) return;  // the child's call stopped this chain
+    if (!currentIdle_) {
+      action->update(1.0f);
+      if (getTarget() == nullptr) return;  // the child's call stopped this chain
+    }
     action->stop();
-    ++current_;
-    currentStarted_ = false;
+    enterPart(currentIndex_ + 1);
   }
 }
 

@@ -13,6 +13,8 @@
 
 namespace reef {
 
+// Changes nothing while it runs, so a chain does not step it (a kind derived from it is
+// stepped as usual).
 class DelayTime : public IntervalAction {
  public:
   static DelayTime* create(float seconds);
@@ -46,12 +48,21 @@ class Sequence : public IntervalAction {
   struct Part {
     Handle<Action> action;
     float end;  // when it ends, seconds from the start
+    bool idle;  // a wait, which has nothing to show
   };
   bool initParts(Action* const* actions, std::size_t count);
+  // Makes part `index` (or none, past the last) the current one.
+  void enterPart(std::size_t index);
 
-  ActionParts<Part, 6> parts_;
-  std::size_t current_ = 0;
+  // The current part and its times, kept beside the chain's own state so that a step reads
+  // the chain's first lines and the part, not the whole list.
+  Action* current_ = nullptr;
+  float currentBegin_ = 0.0f;
+  float currentEnd_ = 0.0f;
+  bool currentIdle_ = false;
   bool currentStarted_ = false;
+  std::size_t currentIndex_ = 0;
+  ActionParts<Part, 6> parts_;
 };
 
 // Every child at once; lasts as long as the longest. nullptr (logged) like Sequence.

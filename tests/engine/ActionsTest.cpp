@@ -526,6 +526,34 @@ TEST_F(ActionsTest, ChainsAndGroupsOfAnyLengthRunEveryPartInOrderAndLetGoFirstTo
   }
 }
 
+// A kind derived from a wait that does show something: it notes every t it is given.
+class ShowingWait : public DelayTime {
+ public:
+  static ShowingWait* create(std::vector<float>* seen, float seconds) {
+    ShowingWait* const wait = spawn<ShowingWait>();
+    wait->seen_ = seen;
+    return wait->init(seconds) ? wait : nullptr;
+  }
+  void update(float t) override { seen_->push_back(t); }
+
+ private:
+  std::vector<float>* seen_ = nullptr;
+};
+
+TEST_F(ActionsTest, AChainPassesOverItsWaitsButStepsWhatDerivesFromOne) {
+  std::vector<float> seen;
+  node->runAction(Sequence::create({DelayTime::create(3 * kDt), ShowingWait::create(&seen, 4 * kDt),
+                                    DelayTime::create(2 * kDt), MoveBy::create(2 * kDt, Vec2(6, 0))}));
+  tick(5);
+  EXPECT_EQ(node->getPosition().x, 0.0f) << "nothing moves during the waits";
+  tick(10);
+  ASSERT_GE(seen.size(), 4u) << "the derived wait is stepped on each of its frames";
+  EXPECT_GT(seen[1], 0.0f);
+  EXPECT_LT(seen[1], 1.0f);
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_FLOAT_EQ(node->getPosition().x, 6.0f) << "the move after the waits still runs in full";
+}
+
 TEST_F(ActionsTest, BrokenCompositesAreRefused) {
   EXPECT_EQ(Sequence::create(std::vector<Action*>{}), nullptr);
   EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), nullptr}), nullptr);
