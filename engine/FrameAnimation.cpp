@@ -1,6 +1,7 @@
 #include "engine/FrameAnimation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -68,14 +69,15 @@ void FrameAnimation::update(float t) {
   Sprite* const sprite = sprite_;
   if (sprite == nullptr || frames_.empty()) return;
   // Most steps fall inside the frame already shown; the ends only grow, so that is the answer.
-  if (shown_ >= 0) {
-    const std::size_t s = static_cast<std::size_t>(shown_);
-    if (t < ends_[s] && (s == 0 || t >= ends_[s - 1])) return;
-  }
+  if (shown_ >= 0 && t < shownUntil_ && t >= shownFrom_) return;
   const int k = frameIndexAt(t);
   if (k == shown_) return;
   shown_ = k;
-  sprite->setFrame(frames_[static_cast<std::size_t>(k)].get());
+  const std::size_t s = static_cast<std::size_t>(k);
+  // The first frame has no lower end: any t under its end (even one eased below 0) is in it.
+  shownFrom_ = s == 0 ? -std::numeric_limits<float>::infinity() : ends_[s - 1];
+  shownUntil_ = ends_[s];
+  sprite->setFrame(frames_[s].get());
 }
 
 Action* FrameAnimation::clone() const {

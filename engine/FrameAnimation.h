@@ -31,11 +31,14 @@ class FrameAnimation : public IntervalAction {
   FrameAnimation() = default;
 
  private:
-  std::vector<Handle<Frame>> frames_;
-  std::vector<float> ends_;  // cumulative end time of each frame, 0..1
-  int shown_ = -1;
   // The target as a sprite, found once when it starts: a coin's spin steps every frame.
   Sprite* sprite_ = nullptr;
+  int shown_ = -1;
+  // The shown frame's span of progress, kept here so that a step inside it reads no list.
+  float shownFrom_ = 0.0f;
+  float shownUntil_ = 0.0f;
+  std::vector<Handle<Frame>> frames_;
+  std::vector<float> ends_;  // cumulative end time of each frame, 0..1
 };
 
 }  // namespace reef
