@@ -29,6 +29,9 @@ class Action : public Object {
   Node* getOriginalTarget() const { return originalTarget_; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
+  // The part its next step goes into (a chain's current part, a repeat's action), or
+  // nullptr: the runner fetches it from memory a few actions ahead.
+  const Action* partInUse() const { return partInUse_; }
 
  public:
   Action() = default;
@@ -39,6 +42,8 @@ class Action : public Object {
   int tag_ = -1;
   Node* target_ = nullptr;
   Node* originalTarget_ = nullptr;
+  // Only ever a part this action holds, so it lives as long as the action.
+  const Action* partInUse_ = nullptr;
 };
 
 class IntervalAction : public Action {
