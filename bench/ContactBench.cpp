@@ -136,8 +136,8 @@ b2AABB boundsOf(const BoxPose& p) {
   return box;
 }
 
-// Which group asks which, as ContactWorld orders it: each pair of groups once, the smaller
-// group's members asking the larger group's index; bodies of no group ask their own too.
+// Which group asks which, as ContactWorld orders it: each pair of groups once, the larger
+// group's members asking the smaller group's index; bodies of no group ask their own too.
 template <typename Group, typename Ask>
 void pairGroups(std::vector<std::unique_ptr<Group>>& groups, Ask&& ask) {
   const std::size_t n = groups.size();
@@ -148,7 +148,7 @@ void pairGroups(std::vector<std::unique_ptr<Group>>& groups, Ask&& ask) {
     for (std::size_t j = i + 1; j < n; ++j) {
       Group& gj = *groups[j];
       if (gj.members.empty()) continue;
-      if (gi.members.size() <= gj.members.size()) {
+      if (gi.members.size() > gj.members.size()) {
         ask(gi, gj);
       } else {
         ask(gj, gi);
@@ -349,7 +349,7 @@ class ChipmunkGroups {
   std::vector<std::unique_ptr<ChipGroup>> groups_;  // after the entries: freed first
 };
 
-// --- Box2D, used the same way: a dynamic tree per group, the smaller group asking ---
+// --- Box2D, used the same way: a dynamic tree per group, the larger group asking ---
 
 struct Box2dEntry {
   uint32_t id = 0, group = 0, category = 0, collision = 0;

@@ -199,6 +199,7 @@ struct ContactWorld::Impl {
   void report(Body* a, Body* b);
   void setBox(WorldEntry& e, float sx, float sy);
   void sync(WorldEntry& e, float dt);
+  void syncMembers(GroupIndex& g, float dt);
   void file(WorldEntry& e);
   void giveShape(WorldEntry& e);
   void takeShape(WorldEntry& e);
@@ -266,6 +267,27 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   e.bounds = cpBBNew(at.x - reachX, at.y - reachY, at.x + reachX, at.y + reachY);
   e.shapePosed = false;
   e.moved = true;
+}
+
+// A pose reads a member's entry, then its body, then its node, each elsewhere on the heap;
+// in a storm that waiting cost more than the arithmetic. So each is asked for a few members
+// ahead, in the order the reads need them.
+void ContactWorld::Impl::syncMembers(GroupIndex& g, float dt) {
+  const std::vector<WorldEntry*>& m = g.members;
+  const std::size_t n = m.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(m[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(m[i + 4]->body.get());
+    if (i + 2 < n) {
+      // A node's geometry is in its first 64 bytes, which may straddle two lines.
+      const char* const node = reinterpret_cast<const char*>(m[i + 2]->body->getNode());
+      if (node != nullptr) {
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + 63);
+      }
+    }
+    sync(*m[i], dt);
+  }
 }
 
 GroupIndex& ContactWorld::Impl::indexOf(uint32_t group) {
@@ -519,9 +541,7 @@ void ContactWorld::step(float dt) {
   }
   // Only filed bodies are posed: one that meets nothing (a storm's hundreds of nets) comes in
   // where its node is once its masks let it meet something.
-  for (auto& g : w.groups) {
-    for (WorldEntry* e : g->members) w.sync(*e, safeDt);
-  }
+  for (auto& g : w.groups) w.syncMembers(*g, safeDt);
 
   w.stepping = true;
   w.touchingNow.clear();
@@ -534,8 +554,9 @@ void ContactWorld::step(float dt) {
     for (std::size_t j = i + 1; j < n; ++j) {
       GroupIndex& gj = *w.groups[j];
       if (gj.members.empty()) continue;
-      // The smaller group asks the larger one's tree.
-      if (gi.members.size() <= gj.members.size()) {
+      // The larger group asks the smaller one's tree: that tree is shallower, and the larger
+      // one's is never refiled for it (a storm's 300 fish ask its 200 shots' tree).
+      if (gi.members.size() > gj.members.size()) {
         w.findPairs(gi, gj);
       } else {
         w.findPairs(gj, gi);

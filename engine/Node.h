@@ -168,7 +168,16 @@ class Node : public Object {
   static Node* vacancy();
   void closeVacancies() const;
 
+  // What a pose reads (the node's transform and its parent's), together at the front, so a
+  // walk over thousands of nodes touches one or two cache lines of each.
   Node* parent_ = nullptr;
+  Vec2 position_;
+  Vec2 anchor_;
+  Size size_;
+  float rotation_ = 0.0f;
+  float scaleX_ = 1.0f;
+  float scaleY_ = 1.0f;
+  int z_ = 0;
   mutable std::vector<Node*> children_;
   mutable std::size_t vacancies_ = 0;
   // When this node last joined a parent's children (process-wide count): with z_ it orders
@@ -181,13 +190,6 @@ class Node : public Object {
   std::uint64_t updateTicket_ = 0;
   int tag_ = -1;
   std::string name_;
-  int z_ = 0;
-  Vec2 position_;
-  Vec2 anchor_;
-  Size size_;
-  float rotation_ = 0.0f;
-  float scaleX_ = 1.0f;
-  float scaleY_ = 1.0f;
   bool visible_ = true;
   uint8_t opacity_ = 255;
   Rgb color_;
