@@ -47,11 +47,19 @@ void BulletWidget::update(float /*dt*/) {
   const reef::Vec2& at = getPosition();
   const float nx = at.x + velocity.x;
   const float ny = at.y + velocity.y;
-  if (nx <= 0 || nx >= win.width) velocity.x = -velocity.x;
-  if (ny <= 0 || ny >= win.height) velocity.y = -velocity.y;
-  const float slope = std::atan(velocity.y / velocity.x);
-  const float a = velocity.x >= 0 ? slope * 180.0f / kPi : (slope - kPi) * 180.0f / kPi;
-  setRotation(90.0f - a);
+  const bool bouncedX = nx <= 0 || nx >= win.width;
+  const bool bouncedY = ny <= 0 || ny >= win.height;
+  if (bouncedX) velocity.x = -velocity.x;
+  if (bouncedY) velocity.y = -velocity.y;
+  // The heading changes only at a bounce; two hundred shots in flight need not ask atan
+  // every frame for the same angle.
+  if (!headingKnown || bouncedX || bouncedY) {
+    const float slope = std::atan(velocity.y / velocity.x);
+    const float a = velocity.x >= 0 ? slope * 180.0f / kPi : (slope - kPi) * 180.0f / kPi;
+    heading = 90.0f - a;
+    headingKnown = true;
+  }
+  setRotation(heading);
   // Beyond the edge is fine: the reflected velocity brings it back next frame.
   setPosition(nx, ny);
 }

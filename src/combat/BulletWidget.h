@@ -31,6 +31,8 @@ class BulletWidget : public reef::Control {
  private:
   reef::Sprite* sprite = nullptr;  // child
   reef::Vec2 velocity;
+  float heading = 0.0f;  // the turn that faces the velocity, once worked out
+  bool headingKnown = false;
   float direction = 0.0f;
   int rate = 1;
   BulletModel model;

@@ -7,12 +7,20 @@
 
 namespace {
 
-// One coordinate of the cubic from 0 through b and c to d, single precision on purpose:
-// recorded paths must land on the same points on every device.
-float bezierAt(float b, float c, float d, float t) {
+// The cubic's weights at t, single precision on purpose: recorded paths must land on the
+// same points on every device. Both coordinates share them.
+struct BezierWeights {
+  float w0, w1, w2, w3;
+};
+
+BezierWeights weightsAt(float t) {
+  return {powf(1 - t, 3), 3.0f * t * powf(1 - t, 2), 3.0f * powf(t, 2) * (1 - t), powf(t, 3)};
+}
+
+// One coordinate of the cubic from 0 through b and c to d.
+float bezierAt(float b, float c, float d, const BezierWeights& w) {
   const float a = 0.0f;
-  return powf(1 - t, 3) * a + 3.0f * t * powf(1 - t, 2) * b + 3.0f * powf(t, 2) * (1 - t) * c +
-         powf(t, 3) * d;
+  return w.w0 * a + w.w1 * b + w.w2 * c + w.w3 * d;
 }
 
 }  // namespace
@@ -49,8 +57,9 @@ void FishBezier::startWithTarget(reef::Node* target) {
 void FishBezier::update(float t) {
   reef::Node* const target = getTarget();
   if (!target) return;
-  const float x = bezierAt(config.controlPoint1.x, config.controlPoint2.x, config.endPosition.x, t);
-  const float y = bezierAt(config.controlPoint1.y, config.controlPoint2.y, config.endPosition.y, t);
+  const BezierWeights w = weightsAt(t);
+  const float x = bezierAt(config.controlPoint1.x, config.controlPoint2.x, config.endPosition.x, w);
+  const float y = bezierAt(config.controlPoint1.y, config.controlPoint2.y, config.endPosition.y, w);
 
   const reef::Vec2 current = target->getPosition();
   startPosition += current - previousPosition;
