@@ -275,8 +275,18 @@ Transform Node::nodeToParentTransform() const {
 
 Transform Node::nodeToWorldTransform() const {
   Transform t = nodeToParentTransform();
-  for (const Node* p = parent_; p != nullptr; p = p->parent_) t = p->nodeToParentTransform() * t;
+  for (const Node* p = parent_; p != nullptr; p = p->parent_) {
+    // A parent at the origin, unturned, unscaled and without an anchor offset (a scene, most
+    // layers) is the identity: multiplying by it could only flip the sign of a zero.
+    if (p->isIdentity()) continue;
+    t = p->nodeToParentTransform() * t;
+  }
   return t;
+}
+
+bool Node::isIdentity() const {
+  return position_.x == 0.0f && position_.y == 0.0f && rotation_ == 0.0f && scaleX_ == 1.0f && scaleY_ == 1.0f &&
+         anchor_.x * size_.width == 0.0f && anchor_.y * size_.height == 0.0f;
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& world) const {

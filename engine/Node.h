@@ -157,6 +157,8 @@ class Node : public Object {
   friend class Timers;
 
   void insertChild(Node* child);
+  // Its transform to the parent is the identity (see nodeToWorldTransform).
+  bool isIdentity() const;
   // Where the child sits in children_ (sorted by z_ then arrival_, stand-ins aside), or
   // children_.size() if it is not there.
   std::size_t slotOf(const Node* child) const;
