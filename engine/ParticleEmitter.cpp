@@ -656,7 +656,7 @@ void ParticleEmitter::advanceClock(float dt) {
 }
 
 void ParticleEmitter::simulate(float dt) {
-  if (!(dt > 0.0f)) dt = 0.0f;  // backwards or not a number: no time passes
+  if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;  // backwards, endless or not a number: no time passes
   // The clock first, so a particle born this step is dated now and starts where it was born.
   advanceClock(dt);
   if (!active_) {
@@ -668,10 +668,13 @@ void ParticleEmitter::simulate(float dt) {
   if (c.emitSeconds >= 0.0f) emitting = std::min(dt, std::max(0.0f, c.emitSeconds - emitClock_));
   emitClock_ += dt;
   emitBacklog_ += c.rate * emitting;
+  // The whole births owed, taken at once: exactly what taking them one by one left over, and
+  // a step far longer than any frame owes at most a full emitter instead of counting for ever.
   int owed = 0;
-  while (emitBacklog_ >= 1.0f) {
-    emitBacklog_ -= 1.0f;
-    ++owed;
+  if (emitBacklog_ >= 1.0f) {
+    const float whole = std::floor(emitBacklog_);
+    emitBacklog_ = std::isfinite(whole) ? emitBacklog_ - whole : 0.0f;
+    owed = whole < static_cast<float>(c.capacity) ? static_cast<int>(whole) : c.capacity;
   }
   // A full emitter skips the birth rather than saving it for later. The living are counted
   // only when the slots in use, the dead among them, could reach the capacity.

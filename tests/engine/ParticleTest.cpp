@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "RenderFixture.h"
@@ -402,6 +403,33 @@ TEST_F(ParticleTest, NotANumberKeepsTheDefaults) {
   EXPECT_EQ(e->getConfig().gravity, reef::Vec2(0, 0));
   EXPECT_FLOAT_EQ(e->getConfig().colorEnd.g, 1.0f);
   for (const char* key : {"capacity", "rate", "gravity", "colorEnd"}) EXPECT_GE(warningsMentioning(key), 1) << key;
+}
+
+// A step of no usable length passes no time; one far longer than any frame (a stalled
+// device) owes at most a full emitter. Before, an endless step never finished counting births.
+TEST_F(ParticleTest, AStepOfAnyLengthEnds) {
+  struct Case {
+    const char* what;
+    float dt;
+    int living;  // after the step, from empty
+  };
+  const Case cases[] = {
+      {"endless", std::numeric_limits<float>::infinity(), 0},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+      {"backwards", -1.0f, 0},
+      {"far too long", 1e30f, 50},
+      {"longest float", std::numeric_limits<float>::max(), 50},
+  };
+  for (const Case& k : cases) {
+    reef::ParticleConfig c = plain(50, 450, 1e38f);  // lives past any step, emits for ever
+    reef::ParticleEmitter* const e = reef::ParticleEmitter::createWithConfig(c);
+    ASSERT_NE(e, nullptr);
+    e->simulate(k.dt);
+    EXPECT_EQ(e->getParticleCount(), k.living) << k.what;
+    e->simulate(1.0f / 60.0f);  // and it plays on as usual
+    EXPECT_LE(e->getParticleCount(), 50) << k.what;
+    EXPECT_GE(e->getParticleCount(), k.living) << k.what;
+  }
 }
 
 // Lives that vary, a third of them nothing at all: the count is every particle younger than
