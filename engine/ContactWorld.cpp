@@ -87,25 +87,20 @@ struct GroupIndex {
 
 namespace {
 
-// The tree asks for the box it files a shape under.
-cpBB shapeBox(void* shape) {
-  const auto* const e = static_cast<const WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(shape)));
-  return e != nullptr ? e->bounds : cpBBNew(0.0, 0.0, 0.0, 0.0);
-}
+// The trees file entries, not shapes: what they ask of one is a field away, not a call into
+// Chipmunk for the shape's user data.
+cpBB entryBox(void* entry) { return static_cast<const WorldEntry*>(entry)->bounds; }
 
-cpVect velocityOf(void* shape) {
-  const auto* const e = static_cast<const WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(shape)));
-  return e != nullptr ? e->velocity : cpvzero;
-}
+cpVect entryVelocity(void* entry) { return static_cast<const WorldEntry*>(entry)->velocity; }
 
 std::unique_ptr<GroupIndex> newGroupIndex(uint32_t group) {
   auto index = std::make_unique<GroupIndex>();
   index->group = group;
-  index->tree.reset(cpBBTreeNew(&shapeBox, nullptr));
-  index->partner.reset(cpBBTreeNew(&shapeBox, index->tree.get()));
+  index->tree.reset(cpBBTreeNew(&entryBox, nullptr));
+  index->partner.reset(cpBBTreeNew(&entryBox, index->tree.get()));
   // Boxes are filed with room for a tenth of a second of their motion, so a fish swimming
   // steadily is refiled every few steps rather than every step.
-  cpBBTreeSetVelocityFunc(index->tree.get(), &velocityOf);
+  cpBBTreeSetVelocityFunc(index->tree.get(), &entryVelocity);
   return index;
 }
 
@@ -213,10 +208,9 @@ struct ContactWorld::Impl {
   void consider(WorldEntry& a, WorldEntry& b);
   struct PairSearch {
     Impl* world = nullptr;
-    WorldEntry* asking = nullptr;
     bool sameGroup = false;
   };
-  static cpCollisionID candidate(void* askingShape, void* filedShape, cpCollisionID id, void* data);
+  static cpCollisionID candidate(void* askingEntry, void* filedEntry, cpCollisionID id, void* data);
 };
 
 void ContactWorld::Impl::setBox(WorldEntry& e, float sx, float sy) {
@@ -308,7 +302,6 @@ void ContactWorld::Impl::giveShape(WorldEntry& e) {
     e.shape.reset(cpBoxShapeNew(nullptr, 1.0, 1.0, 0.0));
     cpShapeSetSensor(e.shape.get(), cpTrue);
   }
-  cpShapeSetUserData(e.shape.get(), &e);
   setBox(e, 1.0f, 1.0f);
   // At the origin until its node poses it, never where a spare shape's last body was.
   e.bounds = cpBBNew(-e.halfWidth, -e.halfHeight, e.halfWidth, e.halfHeight);
@@ -322,7 +315,6 @@ void ContactWorld::Impl::giveShape(WorldEntry& e) {
 void ContactWorld::Impl::takeShape(WorldEntry& e) {
   constexpr std::size_t kMaxSpare = 256;
   if (!e.shape || e.index != nullptr) return;
-  cpShapeSetUserData(e.shape.get(), nullptr);
   if (spareShapes.size() < kMaxSpare) spareShapes.push_back(std::move(e.shape));
   e.shape.reset();
 }
@@ -339,14 +331,14 @@ void ContactWorld::Impl::file(WorldEntry& e) {
   e.index = wanted;
   e.member = wanted->members.size();
   wanted->members.push_back(&e);
-  cpSpatialIndexInsert(wanted->tree.get(), e.shape.get(), hashOf(e));
+  cpSpatialIndexInsert(wanted->tree.get(), &e, hashOf(e));
   e.moved = false;
 }
 
 void ContactWorld::Impl::unfile(WorldEntry& e) {
   GroupIndex* const g = e.index;
   if (g == nullptr) return;
-  cpSpatialIndexRemove(g->tree.get(), e.shape.get(), hashOf(e));
+  cpSpatialIndexRemove(g->tree.get(), &e, hashOf(e));
   if (e.member + 1 != g->members.size()) {
     g->members[e.member] = g->members.back();
     g->members[e.member]->member = e.member;
@@ -409,24 +401,23 @@ void ContactWorld::Impl::consider(WorldEntry& a, WorldEntry& b) {
   if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.emplace_back(&a, &b);
 }
 
-cpCollisionID ContactWorld::Impl::candidate(void* askingShape, void* filedShape, cpCollisionID id, void* data) {
-  auto* const search = static_cast<PairSearch*>(data);
-  auto* const filed = static_cast<WorldEntry*>(cpShapeGetUserData(static_cast<cpShape*>(filedShape)));
-  WorldEntry* const asking = search->asking;
-  (void)askingShape;
+cpCollisionID ContactWorld::Impl::candidate(void* askingEntry, void* filedEntry, cpCollisionID id, void* data) {
+  const auto* const search = static_cast<const PairSearch*>(data);
+  auto* const asking = static_cast<WorldEntry*>(askingEntry);
+  auto* const filed = static_cast<WorldEntry*>(filedEntry);
   // Within one tree (bodies of no group) each pair is met from both ends: keep one.
-  if (filed == nullptr || (search->sameGroup && filed->id <= asking->id)) return id;
+  if (search->sameGroup && filed->id <= asking->id) return id;
   search->world->consider(*asking, *filed);
   return id;
 }
 
 // A group's tree is brought up to date only when it is about to be asked: the group that
-// asks (a storm's shots) searches with its members' own boxes and never needs its tree.
+// asks (a storm's fish) searches with its members' own boxes and never needs its tree.
 void ContactWorld::Impl::refile(GroupIndex& g) {
   for (WorldEntry* e : g.members) {
     if (!e->moved) continue;
     e->moved = false;
-    cpSpatialIndexReindexObject(g.tree.get(), e->shape.get(), hashOf(*e));
+    cpSpatialIndexReindexObject(g.tree.get(), e, hashOf(*e));
   }
 }
 
@@ -434,11 +425,8 @@ void ContactWorld::Impl::refile(GroupIndex& g) {
 // group, which meet one another.
 void ContactWorld::Impl::findPairs(GroupIndex& asking, GroupIndex& asked) {
   refile(asked);
-  PairSearch search{this, nullptr, &asking == &asked};
-  for (WorldEntry* e : asking.members) {
-    search.asking = e;
-    cpSpatialIndexQuery(asked.tree.get(), e->shape.get(), e->bounds, &Impl::candidate, &search);
-  }
+  PairSearch search{this, &asking == &asked};
+  for (WorldEntry* e : asking.members) cpSpatialIndexQuery(asked.tree.get(), e, e->bounds, &Impl::candidate, &search);
 }
 
 ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {}
