@@ -1,6 +1,5 @@
 #include "engine/Box.h"
 
-#include "engine/Body.h"
 
 namespace reef {
 

@@ -1,6 +1,5 @@
 #include "engine/CheckBox.h"
 
-#include "engine/Body.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 

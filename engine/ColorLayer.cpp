@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Body.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 

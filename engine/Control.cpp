@@ -1,6 +1,5 @@
 #include "engine/Control.h"
 
-#include "engine/Body.h"
 #include "engine/Log.h"
 
 namespace reef {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Body.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/SdlRenderer.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Body.h"
 #include "engine/FontCache.h"
 #include "engine/Log.h"
 #include "engine/QuadBuilder.h"

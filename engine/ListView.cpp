@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Body.h"
 #include "engine/Log.h"
 #include "engine/NineSlice.h"
 #include "engine/Renderer.h"

@@ -14,7 +14,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/Body.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/QuadBuilder.h"

@@ -1,6 +1,5 @@
 #include "engine/PushButton.h"
 
-#include "engine/Body.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NineSlice.h"

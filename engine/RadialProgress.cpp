@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Body.h"
 #include "engine/Renderer.h"
 
 namespace reef {

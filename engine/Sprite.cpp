@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Body.h"
 #include "engine/FrameCache.h"
 #include "engine/Log.h"
 #include "engine/QuadBuilder.h"
