@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build run test test-sanitize fuzz clean
+.PHONY: setup configure build run test bench test-sanitize fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,7 +22,8 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Benchmarks print their figures and ratios; they never run in `make test`.
-bench: build
+bench:
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="$(CMAKE_ARGS) -DFISH_BENCH=ON"
 	@$(BUILD)/bench/fish_bench
 
 test-sanitize:

@@ -27,6 +27,7 @@ public final class JniContractTest {
             System.exit(2);
         }
         System.loadLibrary("fishgame");
+        System.loadLibrary("fishgame_testhook");
         Path data = Files.createTempDirectory("fish-jni-");
         try {
             if (!GameTestHook.start(args[1], data.toString(), 1136, 640)) {

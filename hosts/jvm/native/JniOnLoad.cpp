@@ -4,7 +4,7 @@
 
 #include "app/Analytics.h"
 #include "app/HostServices.h"
-#include "app/jni/JniHostServices.h"
+#include "JniHostServices.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
 

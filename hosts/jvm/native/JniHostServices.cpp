@@ -1,4 +1,4 @@
-#include "app/jni/JniHostServices.h"
+#include "JniHostServices.h"
 
 #include "app/jniUtil.h"
 
