@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "BalanceCommand.h"
 #include "BuildSettings.h"
 #include "DesktopHost.h"
 #include "FrameDriver.h"
@@ -36,7 +35,6 @@ struct SdlSession {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (BalanceCommand::wanted(argc, argv)) return BalanceCommand::main(argc, argv);
   HostOptions options;
   std::string error;
   switch (HostOptions::parse(argc, argv, options, error)) {

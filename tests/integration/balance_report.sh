@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# fishgame balance on the shipped tables, kept small: every room and cannon level gets an
+# fishgame-balance (built beside the game) on the shipped tables, kept small: every room and cannon level gets an
 # analytic, a Monte-Carlo and a game figure with an interval around it; the same seed in
 # CSV gives the same rows and figures; bad flags are refused with the usage.
 set -euo pipefail
-GAME=$1
+BALANCE=$(dirname "$1")/fishgame-balance
 ASSETS=$2
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-ARGS=(balance --assets "$ASSETS" --shots 10000 --game-shots 20 --water 40 --seed 4)
-"$GAME" "${ARGS[@]}" --json > "$WORK/a.json" 2> "$WORK/a.err" || { cat "$WORK/a.err" >&2; exit 1; }
-"$GAME" "${ARGS[@]}" --csv > "$WORK/a.csv" 2> /dev/null
+ARGS=(--assets "$ASSETS" --shots 10000 --game-shots 20 --water 40 --seed 4)
+"$BALANCE" "${ARGS[@]}" --json > "$WORK/a.json" 2> "$WORK/a.err" || { cat "$WORK/a.err" >&2; exit 1; }
+"$BALANCE" "${ARGS[@]}" --csv > "$WORK/a.csv" 2> /dev/null
 
 python3 - "$WORK" "$ASSETS" <<'PY'
 import base64, csv, json, sys
@@ -60,9 +60,9 @@ for line, r in zip(lines, rows):
 PY
 
 for bad in "--shots 0" "--shots x" "--seed -1" "--frobnicate" "--plot"; do
-  if "$GAME" balance $bad > "$WORK/bad.out" 2> "$WORK/bad.err"; then
+  if "$BALANCE" $bad > "$WORK/bad.out" 2> "$WORK/bad.err"; then
     echo "balance $bad was accepted" >&2; exit 1
   fi
-  grep -q "usage: fishgame balance" "$WORK/bad.err" || { echo "no usage for balance $bad" >&2; exit 1; }
+  grep -q "usage: fishgame-balance" "$WORK/bad.err" || { echo "no usage for balance $bad" >&2; exit 1; }
 done
 echo "balance report ok"

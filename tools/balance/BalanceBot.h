@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "balance/ReturnEstimate.h"
-#include "balance/WaterSample.h"
+#include "ReturnEstimate.h"
+#include "WaterSample.h"
 #include "data/FishModel.h"
 #include "data/RoomModel.h"
 

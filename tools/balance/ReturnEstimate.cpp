@@ -1,4 +1,4 @@
-#include "balance/ReturnEstimate.h"
+#include "ReturnEstimate.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "balance/BalanceAnalytic.h"
+#include "BalanceAnalytic.h"
 
 #include <algorithm>
 #include <cmath>

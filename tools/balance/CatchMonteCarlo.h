@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "balance/ReturnEstimate.h"
-#include "balance/WaterSample.h"
+#include "ReturnEstimate.h"
+#include "WaterSample.h"
 #include "data/FishModel.h"
 
 class CatchMonteCarlo {

@@ -1,5 +1,5 @@
 #pragma once
-// `fishgame balance [flags]`: what each room and cannon level returns to the player,
+// `fishgame-balance [flags]`: what each room and cannon level returns to the player,
 // worked out from the tables, by a fast Monte-Carlo over the catch rule, and by a bot
 // playing the real fishing screen; with 95 % intervals, as a table, CSV or JSON, and a
 // chart on request.
@@ -20,12 +20,10 @@ struct BalanceOptions {
 
 class BalanceCommand {
  public:
-  // True when argv asks for the subcommand (its first argument is "balance").
-  static bool wanted(int argc, const char* const* argv);
-  // Parses the flags after "balance"; false with a one-line reason.
+  // Parses the flags after the program's name; false with a one-line reason.
   static bool parse(int argc, const char* const* argv, BalanceOptions& out, std::string& error);
   static std::string usage();
-  // The whole subcommand; the process exit code.
+  // The whole tool; the process exit code.
   static int main(int argc, const char* const* argv);
   static int run(const BalanceOptions& options);
 };

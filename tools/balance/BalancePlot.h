@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "balance/BalanceRow.h"
+#include "BalanceRow.h"
 
 struct GoldCurve {
   std::string label;

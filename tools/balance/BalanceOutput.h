@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "balance/BalanceRow.h"
+#include "BalanceRow.h"
 
 struct BalanceThroughput {
   double monteCarloShotsPerSecond = 0.0;

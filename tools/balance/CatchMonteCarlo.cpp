@@ -1,4 +1,4 @@
-#include "balance/CatchMonteCarlo.h"
+#include "CatchMonteCarlo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "balance/BalanceBot.h"
+#include "BalanceBot.h"
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -14,9 +13,9 @@
 #include "BalancePlot.h"
 #include "DesktopHost.h"
 #include "HostOptions.h"
-#include "balance/BalanceAnalytic.h"
-#include "balance/BalanceBot.h"
-#include "balance/CatchMonteCarlo.h"
+#include "BalanceAnalytic.h"
+#include "BalanceBot.h"
+#include "CatchMonteCarlo.h"
 #include "data/BetteryModel.h"
 #include "data/FishListModel.h"
 #include "data/RoomListModel.h"
@@ -110,12 +109,8 @@ BalanceRow row(int room, int level, const char* method, const ReturnEstimate& e,
 }
 }  // namespace
 
-bool BalanceCommand::wanted(int argc, const char* const* argv) {
-  return argc >= 2 && std::strcmp(argv[1], "balance") == 0;
-}
-
 std::string BalanceCommand::usage() {
-  return "usage: fishgame balance [flags]\n"
+  return "usage: fishgame-balance [flags]\n"
          "  --shots N         Monte-Carlo shots per room and cannon level (default 1000000)\n"
          "  --game-shots N    shots the bot fires in the real fishing screen per room and level (default 600)\n"
          "  --water S         seconds of play sampled per room for the Monte-Carlo's water (default 600)\n"
@@ -126,7 +121,7 @@ std::string BalanceCommand::usage() {
 }
 
 bool BalanceCommand::parse(int argc, const char* const* argv, BalanceOptions& out, std::string& error) {
-  for (int i = 2; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     std::string value;
     const size_t eq = flag.find('=');
@@ -188,7 +183,7 @@ int BalanceCommand::main(int argc, const char* const* argv) {
       std::fputs(usage().c_str(), stdout);
       return 0;
     }
-    std::fprintf(stderr, "fishgame: %s\n%s", error.c_str(), usage().c_str());
+    std::fprintf(stderr, "fishgame-balance: %s\n%s", error.c_str(), usage().c_str());
     return 2;
   }
   return run(options);
@@ -202,7 +197,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
   Scratch scratch;
   char pattern[] = "/tmp/fishgame_balance_XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
-    std::fprintf(stderr, "fishgame: balance: cannot make a scratch folder\n");
+    std::fprintf(stderr, "fishgame-balance: cannot make a scratch folder\n");
     return 1;
   }
   scratch.dir = pattern;
@@ -210,7 +205,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
   host.assetsDir = options.assetsDir.empty() ? HostOptions::defaultAssetsDir() : options.assetsDir;
   std::error_code ec;
   if (host.assetsDir.empty() || !std::filesystem::is_directory(host.assetsDir, ec)) {
-    std::fprintf(stderr, "fishgame: balance: no asset tree at '%s'; pass --assets DIR\n", host.assetsDir.c_str());
+    std::fprintf(stderr, "fishgame-balance: no asset tree at '%s'; pass --assets DIR\n", host.assetsDir.c_str());
     return 1;
   }
   host.headless = true;
@@ -220,7 +215,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
   DesktopHost desktop;
   std::string error;
   if (!desktop.prepare(host, error)) {
-    std::fprintf(stderr, "fishgame: balance: %s\n", error.c_str());
+    std::fprintf(stderr, "fishgame-balance: %s\n", error.c_str());
     return 1;
   }
   reef::Engine::get().setRenderer(nullptr);
@@ -231,7 +226,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
   std::vector<BetteryModel> cannons;
   BetteryModel::getInstance()->getAllModels(cannons);
   if (rooms.empty() || cannons.empty() || FishListModel::getInstance()->fish_model_list().empty()) {
-    std::fprintf(stderr, "fishgame: balance: the room, cannon or fish table is missing or empty in %s\n",
+    std::fprintf(stderr, "fishgame-balance: the room, cannon or fish table is missing or empty in %s\n",
                  host.assetsDir.c_str());
     desktop.shutdown();
     return 1;
@@ -378,7 +373,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
   std::fflush(stdout);
   if (!options.plot.empty()) {
     if (!BalancePlot::write(options.plot, rows, pooled, curves, curveTitle, error)) {
-      std::fprintf(stderr, "fishgame: balance: %s\n", error.c_str());
+      std::fprintf(stderr, "fishgame-balance: %s\n", error.c_str());
       ++failures;
     }
   }
