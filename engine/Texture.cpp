@@ -131,6 +131,9 @@ SDL_Texture* Texture::deviceTexture(SDL_Renderer* renderer) const {
       return nullptr;
     }
     SDL_UpdateTexture(made, nullptr, surface_->pixels, surface_->pitch);
+    // Scaled and rotated pictures are filtered; a one-to-one copy stays texel-exact. SDL's
+    // software renderer filters only axis-aligned quads and samples turned ones nearest.
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     devices_.push_back(Device{renderer, std::unique_ptr<SDL_Texture, TextureFree>(made), version_});
     return made;
   }

@@ -3,6 +3,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -83,23 +84,33 @@ TEST_F(RendererTest, RedSpriteLandsOnTheRightPixels) {
   }
 }
 
-TEST_F(RendererTest, PicturesAreSampledTexelForTexel) {
+TEST_F(RendererTest, OneToOneIsTexelExactAndScalingIsFiltered) {
   // Stripes two texels wide: any sampling drift shows as a stripe edge off by one.
   writePng("stripes.png", 40, 24, [](int x, int) { return (x / 2) % 2 ? 0xffffffffu : 0x000000ffu; });
   add("stripes.png", 20, 12);  // design (0..40, 0..24)
-  for (const int scale : {1, 2}) {
-    const int size = 64 * scale;
+  struct Case {
+    int scale;
+    int tolerance;  // per channel, against the nearest texel
+    bool blends;    // some pixels fall between black and white
+  };
+  const Case cases[] = {{1, 0, false}, {2, 64, true}};
+  for (const Case& c : cases) {
+    const int size = 64 * c.scale;
     auto r = reef::SdlRenderer::createOffscreen(size, size, 64);
     ASSERT_NE(r, nullptr);
     const std::vector<uint8_t> pixels = render(*r);
     int wrong = 0;
-    for (int y = size - 24 * scale; y < size; ++y) {
-      for (int x = 0; x < 40 * scale; ++x) {
-        const uint32_t want = (x / scale / 2) % 2 ? 0xffffffffu : 0x000000ffu;
-        wrong += at(pixels, size, x, y) != want ? 1 : 0;
+    int grey = 0;
+    for (int y = size - 24 * c.scale; y < size; ++y) {
+      for (int x = 0; x < 40 * c.scale; ++x) {
+        const int want = (x / c.scale / 2) % 2 ? 255 : 0;
+        const int red = static_cast<int>(at(pixels, size, x, y) >> 24);
+        wrong += std::abs(red - want) > c.tolerance ? 1 : 0;
+        grey += red != 0 && red != 255 ? 1 : 0;
       }
     }
-    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    EXPECT_EQ(wrong, 0) << "scale " << c.scale;
+    EXPECT_EQ(grey > 0, c.blends) << "scale " << c.scale << ": " << grey << " grey pixels";
   }
 }
 
