@@ -57,7 +57,14 @@ Vec2 GridNode::projectedVertex(int i, int j) const {
   const float eye = kEyeDistance * area_.size.height;
   // A vertex lifted to (or past) the eye would fly to infinity; keep it just in front.
   const float depth = std::max(eye - vertexLift(i, j), eye * 0.05f);
-  return centre + (v - centre) * (eye / depth);
+  Vec2 p = centre + (v - centre) * (eye / depth);
+  // A border vertex sinking away from the viewer would pull the mesh inside its area and
+  // uncover whatever lies beyond the captured picture: the border may spread, never shrink.
+  if (i == 0) p.x = std::min(p.x, area_.minX());
+  if (i == columns_) p.x = std::max(p.x, area_.maxX());
+  if (j == 0) p.y = std::min(p.y, area_.minY());
+  if (j == rows_) p.y = std::max(p.y, area_.maxY());
+  return p;
 }
 
 void GridNode::visit(Renderer& renderer, const Transform& parentWorld, float parentAlpha) {

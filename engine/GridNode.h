@@ -32,7 +32,8 @@ class GridNode : public Node {
   float vertexLift(int i, int j) const;
   void setVertexLift(int i, int j, float lift);
   // Where the vertex appears after perspective (a lift towards the viewer spreads it out
-  // from the area's centre).
+  // from the area's centre). Border vertices never come inside the area, so the mesh always
+  // covers it.
   Vec2 projectedVertex(int i, int j) const;
 
   void visit(Renderer& renderer, const Transform& parentWorld, float parentAlpha) override;

@@ -71,6 +71,10 @@ bool LoginScene::init() {
   if (reef::Sprite* const water = reef::Sprite::createWithFile("ditu001.jpg")) {
     water->setPosition(W / 2, H / 2);
     gridNode->addChild(water);
+    // The grid spans the whole picture, margin included, so the ripple's still border lies
+    // off screen.
+    const reef::Size picture = water->getContentSize();
+    gridNode->setGridArea(reef::Rect(W / 2 - picture.width / 2, H / 2 - picture.height / 2, picture.width, picture.height));
   }
 
   if (reef::CheckBox* const sound = SoundSwitch::create()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,33 @@ TEST_F(GridTest, RippleActionShapesTheGridAndKeepsStateWithoutPixels) {
   EXPECT_EQ(none.verticesSubmitted(), 6);
   reef::Handle<reef::Action> copy(ripple->clone());
   EXPECT_NE(dynamic_cast<reef::Ripple*>(copy.get()), nullptr);
+}
+
+TEST_F(GridTest, ARippleNeverPullsTheMeshInsideItsArea) {
+  // A ripple far stronger than any margin, centred off the middle so one border sinks deep.
+  const reef::Rect area(0, 0, 64, 64);
+  reef::Handle<reef::Ripple> ripple(reef::Ripple::create(3.0f, reef::Size(16, 16), reef::Vec2(40, 10), 60, 3, 200));
+  ripple->startWithTarget(grid.get());
+  int inside = 0;
+  float deepestSink = 0.0f;
+  for (int step = 0; step <= 60; ++step) {
+    ripple->update(static_cast<float>(step) / 60.0f);
+    for (int k = 0; k <= 16; ++k) {
+      deepestSink = std::min({deepestSink, grid->vertexLift(0, k), grid->vertexLift(16, k), grid->vertexLift(k, 0),
+                              grid->vertexLift(k, 16)});
+      inside += grid->projectedVertex(0, k).x > area.minX() ? 1 : 0;
+      inside += grid->projectedVertex(16, k).x < area.maxX() ? 1 : 0;
+      inside += grid->projectedVertex(k, 0).y > area.minY() ? 1 : 0;
+      inside += grid->projectedVertex(k, 16).y < area.maxY() ? 1 : 0;
+    }
+  }
+  EXPECT_LT(deepestSink, -50.0f) << "the case must sink a border vertex";
+  EXPECT_EQ(inside, 0) << "border vertices that came inside the area";
+  // Drawn, no pixel shows the black behind the captured picture.
+  const std::vector<uint8_t> pixels = render();
+  int black = 0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) black += pixels[i] == 0 && pixels[i + 1] == 0 ? 1 : 0;
+  EXPECT_EQ(black, 0);
 }
 
 TEST_F(GridTest, FlatGridShowsTheChildrenUnchangedAndARippleMovesThem) {

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FrameCache.h"
+#include "engine/GridNode.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Store.h"
@@ -123,6 +124,33 @@ TEST_F(LoginSceneTest, ATapOnTheSwitchTurnsMusicAndEffectsOnTogetherAndOffTogeth
   EXPECT_FALSE(audio->isCanPlayBackgroundMusic());
   EXPECT_FALSE(audio->isCanPlaySoundEffect());
   EXPECT_NE(record().musicState, "playing");
+}
+
+TEST_F(LoginSceneTest, TheRippleSpansOnlyTheBackgroundAndCoversTheScreen) {
+  // The ripple draws what its grid captured; beyond the background it would show black.
+  for (const reef::Size frame : {reef::Size(1136, 640), reef::Size(960, 720), reef::Size(800, 480)}) {
+    SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+    reef::Engine::get().reset();
+    reef::Engine::get().setFrameSize(frame);
+    LoginScene* const scene = start();
+    ASSERT_NE(scene, nullptr);
+    const reef::GridNode* const grid = scene->getGridNode();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getChildren().size(), 1u);
+    const reef::Node* const water = grid->getChildren().front();
+    const reef::Rect picture = water->getBoundingBox();
+    const reef::Rect area = grid->getGridArea();
+    const reef::Size visible = reef::Engine::get().getVisibleSize();
+    EXPECT_GE(area.minX(), picture.minX());
+    EXPECT_GE(area.minY(), picture.minY());
+    EXPECT_LE(area.maxX(), picture.maxX());
+    EXPECT_LE(area.maxY(), picture.maxY());
+    EXPECT_LE(area.minX(), 0.0f);
+    EXPECT_LE(area.minY(), 0.0f);
+    EXPECT_GE(area.maxX(), visible.width);
+    EXPECT_GE(area.maxY(), visible.height);
+  }
+  reef::Engine::get().setFrameSize(reef::Size(1136, 640));
 }
 
 TEST_F(LoginSceneTest, TheBackKeyIsIgnored) {
