@@ -66,9 +66,13 @@ void FishBezier::update(float t) {
   const reef::Vec2 next = startPosition + reef::Vec2(x, y);
   if (next == current) return;
 
-  const float angle = atan2f(next.y - current.y, next.x - current.x);
   target->setPosition(next);
-  const float degrees = angle * 180.0f;
-  target->setRotation(static_cast<float>(90.0 - static_cast<double>(degrees) / 3.1416));
+  target->setRotation(headingRotation(current, next));
   previousPosition = next;
+}
+
+float FishBezier::headingRotation(const reef::Vec2& from, const reef::Vec2& to) {
+  const float angle = atan2f(to.y - from.y, to.x - from.x);
+  const float degrees = angle * 180.0f;
+  return static_cast<float>(90.0 - static_cast<double>(degrees) / 3.1416);
 }

@@ -18,6 +18,9 @@ class FishBezier : public reef::IntervalAction {
   void update(float t) override;
 
   const _FishBezierConfig& getConfig() const { return config; }
+  // The engine rotation of a fish heading from `from` towards `to` (the same rounding as a
+  // step of the piece); `to` must differ from `from`.
+  static float headingRotation(const reef::Vec2& from, const reef::Vec2& to);
 
   FishBezier() = default;
 

@@ -119,6 +119,19 @@ void FishWidget::fishMove(float /*dt*/) {
 }
 
 void FishWidget::fishMove2(float /*dt*/) {
+  started = true;
+  // Face the way the path leaves its first point now: the first step of a piece stands
+  // still, and the fish would show upright for a frame.
+  const std::vector<FishPathPoint> points = pointsOf(pathModel);
+  if (!points.empty()) {
+    const reef::Vec2 from(points.front().x, points.front().y);
+    for (const FishPathPoint& p : points) {
+      const reef::Vec2 to(p.x, p.y);
+      if (to == from) continue;
+      setRotation(FishBezier::headingRotation(from, to));
+      break;
+    }
+  }
   setVisible(true);
   move(0);
 }
@@ -162,7 +175,14 @@ void FishWidget::move(int index) {
 }
 
 void FishWidget::die() {
+  if (dying) return;
+  dying = true;
+  // A pending start must not set a dying fish swimming again, and a frozen one must thaw,
+  // or its death never plays and it stays on screen for good.
+  unscheduleAllTimers();
   stopAllActions();
+  resume();
+  sprite->resume();
   sprite->stopAllActions();
   std::vector<reef::Frame*> frames;
   float frameTime = 0.0f;
@@ -187,6 +207,17 @@ void FishWidget::fleeze(bool flag) {
 }
 
 void FishWidget::speedUp() {
+  if (dying) return;
+  if (!started) {
+    // Not on screen yet: pushed by the rush it would pop up wherever the push left it.
+    unscheduleAllTimers();
+    if (GameScene* const scene = GameScene::current()) {
+      scene->dropFishWidget(this);
+    } else {
+      removeFromParent(true);
+    }
+    return;
+  }
   stopAllActions();
   spedAway = true;
   const float r = getRotation();

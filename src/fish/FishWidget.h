@@ -28,11 +28,13 @@ class FishWidget : public reef::Control {
   void fishMove2(float dt);
   // Starts the piece that begins at path point `index`.
   void move(int index);
-  // Death animation (three times faster, twice), then gone from the scene.
+  // Death animation (three times faster, twice), then gone from the scene; a frozen fish
+  // thaws for it. Only the first call counts.
   void die();
   // True pauses movement, pending start and swim loop; false resumes them.
   void fleeze(bool flag);
-  // Leaves the path and rushes straight ahead off the screen.
+  // Leaves the path and rushes straight ahead off the screen; a fish that has not started
+  // to swim yet leaves the scene at once instead, unseen.
   void speedUp();
 
   int64_t fishIdValue() const { return fishId; }
@@ -42,6 +44,10 @@ class FishWidget : public reef::Control {
   float getSpeed() const { return speed; }
   reef::Sprite* getSprite() const { return sprite; }
   bool isSpedAway() const { return spedAway; }
+  // From die() on: paid for or finished, it takes no more shots.
+  bool isDying() const { return dying; }
+  // Shown and walking its path (or sped away from it).
+  bool hasStarted() const { return started; }
 
   FishWidget() = default;
 
@@ -56,6 +62,8 @@ class FishWidget : public reef::Control {
   float delay = 0.0f;
   float speed = 0.0f;
   bool spedAway = false;
+  bool dying = false;
+  bool started = false;
 
   static int32_t idCounter;
 };

@@ -444,9 +444,18 @@ bool GameScene::onContactBegin(const reef::Contact& contact) {
   const ContactKind ka = kindOf(a);
   const ContactKind kb = kindOf(b);
   BulletWidget* bullet = nullptr;
-  if (ka == ContactKind::Bullet && kb == ContactKind::Fish) bullet = static_cast<BulletWidget*>(a);
-  if (ka == ContactKind::Fish && kb == ContactKind::Bullet) bullet = static_cast<BulletWidget*>(b);
+  FishWidget* fish = nullptr;
+  if (ka == ContactKind::Bullet && kb == ContactKind::Fish) {
+    bullet = static_cast<BulletWidget*>(a);
+    fish = static_cast<FishWidget*>(b);
+  }
+  if (ka == ContactKind::Fish && kb == ContactKind::Bullet) {
+    bullet = static_cast<BulletWidget*>(b);
+    fish = static_cast<FishWidget*>(a);
+  }
   if (!bullet) return false;
+  // A dying fish is paid for already: the shot flies on to the living.
+  if (fish->isDying()) return false;
 
   // One bullet touching several fish in one step opens a single net.
   if (bullet->getSerial() == lastNettedBullet) return true;

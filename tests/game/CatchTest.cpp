@@ -330,4 +330,32 @@ TEST_F(CatchTest, OtherPairsAreIgnoredAndOpenNoNet) {
   EXPECT_TRUE(registered(other));
 }
 
+TEST_F(CatchTest, FishKilledDuringAFreezeDiesAndGoesAndLetsLaterShotsThrough) {
+  // Netted or bombed while frozen: the death must still play and the node must go, and
+  // until it has gone the dying fish must not take shots meant for the living.
+  FishWidget* const live = addFish(kindOf(1001, 1.0, 1, 0), 600, 300);
+  const reef::Handle<FishWidget> netted = addFish(kindOf(1001, 1.0, 1, 0), 300, 300);
+  const reef::Handle<FishWidget> bombed = addFish(kindOf(1002, 1.0, 1, 0), 900, 300);
+  scene->freeze(true);
+  scene->catchFish(net(300, 300, 1));
+  ASSERT_FALSE(registered(netted.get()));
+  live->setPosition(-50, 300);  // out of the bomb's reach
+  scene->killScreenFish();
+  ASSERT_FALSE(registered(bombed.get()));
+
+  const size_t nets = childrenOf<NetWidget>().size();
+  BulletWidget* const bullet = BulletWidget::create(reef::Vec2(300, 300), 90, BulletModel());
+  scene->addChild(bullet, 1010);
+  EXPECT_FALSE(scene->onContactBegin(contact(bullet, netted.get())));
+  EXPECT_FALSE(scene->onContactBegin(contact(bombed.get(), bullet)));
+  EXPECT_EQ(childrenOf<NetWidget>().size(), nets) << "no net opens on a dying fish";
+  EXPECT_EQ(bullet->getParent(), scene) << "the shot flies on";
+
+  for (int i = 0; i < 120; ++i) reef::Engine::get().frame(1.0f / 60.0f);  // well inside the 8 s freeze
+  EXPECT_EQ(netted->getParent(), nullptr);
+  EXPECT_EQ(bombed->getParent(), nullptr);
+  EXPECT_TRUE(registered(live)) << "the living stay frozen";
+  EXPECT_TRUE(live->isPaused());
+}
+
 }  // namespace

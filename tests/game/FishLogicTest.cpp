@@ -155,18 +155,17 @@ TEST_F(FishLogicTest, FrozenRunsChangeNoTimer) {
 TEST_F(FishLogicTest, CalledFormationSpawnsItsPathsAndLastsTheLastPathsTime) {
   FishLogic& logic = open({kind(1, "0_0"), kind(7, "0_0")}, {1});
   logic.updateLogic(1.0f);  // the first fish of kind 1
-  FishWidget* const before = scene->getFishMap().begin()->second;
+  const int before = scene->getFishMap().begin()->first;
 
   logic.callFishGroup();
   logic.updateLogic(1.0f);
   EXPECT_TRUE(FishLogic::waveActive);
-  EXPECT_TRUE(before->isSpedAway());
+  EXPECT_EQ(scene->getFishMap().count(before), 0u) << "not shown yet, so the rush takes it away unseen";
   EXPECT_DOUBLE_EQ(FishLogic::waveDuration, 40.0);  // the last path, whose kind 99 is not in the table
 
   std::vector<float> delays;
   for (const auto& entry : scene->getFishMap()) {
     FishWidget* const fish = entry.second;
-    if (fish == before) continue;
     EXPECT_EQ(fish->getFishModel().id, 7);
     EXPECT_FLOAT_EQ(fish->getSpeed(), 90.0f);
     EXPECT_EQ(fish->getPathModel().points.size(), 3u);

@@ -206,6 +206,45 @@ TEST_F(FishWidgetTest, SpedAwayFishRushesAheadAndLeavesTheScene) {
   EXPECT_NEAR(fish->getPosition().y - from.y, 1500.0f * std::cos(r * 3.1416f / 180), 0.5f);
 }
 
+TEST_F(FishWidgetTest, ShowsFacingItsPathOnItsFirstFrame) {
+  // Drawn upright for even one frame, a fish swimming sideways flickers as it pops in.
+  struct Case {
+    reef::Vec2 second;  // the path's second point; the first is (0, 0)
+    float rotation;
+  } const cases[] = {{{100, 0}, 90.0f}, {{-100, 0}, 270.0f}, {{0, -100}, 180.0f}, {{100, 100}, 45.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    SetUp();
+    FishPathModel path;
+    path.points[0] = FishPathPoint{0, 0, 0.0};
+    path.points[1] = FishPathPoint{c.second.x, c.second.y, 0.5};
+    path.points[2] = FishPathPoint{2 * c.second.x, 2 * c.second.y, 1.0};
+    path.length = 2.0 * c.second.length();
+    FishWidget* const fish = addFish(path, 100);
+    float first = -1000.0f;
+    runTo(1.5f, [&]() {
+      if (first == -1000.0f && fish->isVisible()) first = fish->getRotation();
+    });
+    // The path heading at 3.1416 for pi, as every step of the walk has it.
+    float expected = c.rotation;
+    if (expected > 180.0f) expected -= 360.0f;
+    EXPECT_NEAR(first, expected, 0.01f);
+    TearDown();
+  }
+}
+
+TEST_F(FishWidgetTest, AFishSentAwayBeforeItsStartLeavesUnseen) {
+  FishWidget* const fish = addFish(zigzag(7), 100);
+  fish->setDelay(2.0f);
+  runTo(1.5f);
+  fish->speedUp();
+  bool everShown = false;
+  runTo(6.0f, [&]() { everShown = everShown || fish->isVisible(); });
+  EXPECT_FALSE(everShown);
+  EXPECT_EQ(fish->getParent(), nullptr);
+  EXPECT_EQ(fish->getPosition(), reef::Vec2(0, 0)) << "the rush never moved it";
+}
+
 TEST(FishIdTest, ConsecutiveIdsCountUp) {
   const int64_t first = FishWidget::getFishId();
   EXPECT_GE(first, 1);
