@@ -83,12 +83,13 @@ void FishLogic::updateLogic(float dt) {
 
   if (groupTimer >= kWaveInterval) {
     if (!waveActive) startWave();
-    if (groupTimer - kWaveInterval > waveDuration) {
-      waveActive = false;
-      groupTimer = 0.0;
-      waveDuration = 0.0;
-    }
-    return;
+    if (!(groupTimer - kWaveInterval > waveDuration)) return;
+    waveActive = false;
+    groupTimer = 0.0;
+    waveDuration = 0.0;
+    // The sea is nearly empty now: the ordinary fish come back from this very run, the first
+    // at once, as on a fresh screen, instead of whenever each kind's clock next runs out.
+    firstFish = true;
   }
 
   GameScene* const scene = GameScene::current();

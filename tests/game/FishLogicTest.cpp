@@ -185,6 +185,9 @@ TEST_F(FishLogicTest, CalledFormationSpawnsItsPathsAndLastsTheLastPathsTime) {
   EXPECT_FALSE(FishLogic::waveActive);
   EXPECT_DOUBLE_EQ(logic.getGroupTimer(), 0.0);
   EXPECT_DOUBLE_EQ(FishLogic::waveDuration, 0.0);
+  // The sea must not stand empty until kind 1's own clock runs out: one comes at once.
+  EXPECT_EQ(scene->getFishMap().size(), count + 1);
+  EXPECT_EQ(countByKind()[1], 1);
 }
 
 TEST_F(FishLogicTest, WaveStartsByItselfAfterThreeHundredSeconds) {

@@ -12,7 +12,8 @@ struct Context {
   std::string out;      // the generated tree the game's search paths expect
 };
 
-enum class Stage { Data = 0, Art = 1, Fonts = 2, Particles = 3, Sound = 4, Review = 5 };
+// Paths follow the art: their margins come from the fish sheets' sizes.
+enum class Stage { Data = 0, Art = 1, Paths = 2, Fonts = 3, Particles = 4, Sound = 5, Review = 6 };
 
 using GenerateFn = std::function<bool(const Context&)>;
 

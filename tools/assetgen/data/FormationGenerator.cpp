@@ -17,10 +17,44 @@ constexpr double kShowDelay = 1.0;
 // Closer than this, two fish of a shape would overlap on screen.
 constexpr double kMinSlotGap = 30.0;
 
-double polylineLength(const std::vector<Vec2>& points) {
-  double sum = 0.0;
-  for (size_t i = 1; i < points.size(); ++i) sum += length(points[i] - points[i - 1]);
-  return sum;
+// About how long an ordinary fish needs from its spawn until it shows: its 1 s start wait
+// and the swim in from beyond the edge. The wave ends that much before its last fish has
+// gone, so the sea never stands empty in between.
+constexpr double kArrival = 4.0;
+
+Vec2 cubicAt(Vec2 a, Vec2 b, Vec2 c, Vec2 d, double t) {
+  const double u = 1.0 - t;
+  return a * (u * u * u) + b * (3.0 * t * u * u) + c * (3.0 * t * t * u) + d * (t * t * t);
+}
+
+// Seconds after a fish starts on the path until it is last seen on any screen, walked the
+// way the game walks it: piece after piece, each lasting its share of the polyline length
+// over the speed, its bezier stepped evenly in time, with the points as the file rounds them.
+double lastSeenAfterStart(std::vector<Vec2> points, double speed, double reach) {
+  for (Vec2& p : points) {
+    p.x = std::round(p.x / WaterBounds::kFileScale * 100.0) / 100.0 * WaterBounds::kFileScale;
+    p.y = std::round(p.y / WaterBounds::kFileScale * 100.0) / 100.0 * WaterBounds::kFileScale;
+  }
+  const size_t n = points.size();
+  if (n < 2 || speed <= 0.0) return 0.0;
+  std::vector<double> along(n, 0.0);
+  for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + length(points[i] - points[i - 1]);
+  constexpr int kSteps = 120;
+  double clock = 0.0;
+  double seen = 0.0;
+  for (size_t i = 0; i + 1 < n; i += 3) {
+    const bool cubic = i + 3 < n;
+    const Vec2 end = cubic ? points[i + 3] : points[n - 1];
+    const Vec2 c1 = cubic ? points[i + 1] : end;
+    const Vec2 c2 = cubic ? points[i + 2] : end;
+    const double duration = (along[cubic ? i + 3 : n - 1] - along[i]) / speed;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double t = static_cast<double>(k) / kSteps;
+      if (WaterBounds::seen(cubicAt(points[i], c1, c2, end, t), reach)) seen = clock + t * duration;
+    }
+    clock += duration;
+  }
+  return seen;
 }
 
 // Fish of one kind on one line across the shape, front first, evenly spaced: one path.
@@ -188,9 +222,9 @@ bool FormationGenerator::configure(DataParams p, const std::set<int>& fishIds, s
   return true;
 }
 
-double FormationGenerator::distanceOut(Vec2 p, Vec2 dir) const {
-  const double lo[2] = {-outside_, -outside_};
-  const double hi[2] = {WaterBounds::kWidth + outside_, WaterBounds::kTallHeight + outside_};
+double FormationGenerator::distanceOut(Vec2 p, Vec2 dir, double margin) {
+  const double lo[2] = {-margin, -margin};
+  const double hi[2] = {WaterBounds::kWidestWidth + margin, WaterBounds::kTallHeight + margin};
   const double pos[2] = {p.x, p.y};
   const double d[2] = {dir.x, dir.y};
   double best = 1e9;
@@ -201,8 +235,9 @@ double FormationGenerator::distanceOut(Vec2 p, Vec2 dir) const {
   return best;
 }
 
-bool FormationGenerator::layOutSlots(const Formation& f, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
+bool FormationGenerator::layOutSlots(const Layout& l, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
                                      std::string& error) const {
+  const Formation& f = l.f;
   if (f.slots.empty()) return true;
   const std::vector<Lane> lanes = lanesOf(f.slots);
   double front = -1e9;
@@ -216,8 +251,8 @@ bool FormationGenerator::layOutSlots(const Formation& f, Vec2 along, Vec2 across
       return false;
     }
     // One start line and one finish line for every lane, so the shape crosses rigidly.
-    back = std::max(back, distanceOut(p, along * -1.0));
-    ahead = std::max(ahead, distanceOut(p, along));
+    back = std::max(back, distanceOut(p, along * -1.0, l.margin));
+    ahead = std::max(ahead, distanceOut(p, along, l.margin));
   }
   const double speed = f.speed;
   for (const Lane& lane : lanes) {
@@ -234,8 +269,9 @@ bool FormationGenerator::layOutSlots(const Formation& f, Vec2 along, Vec2 across
   return true;
 }
 
-bool FormationGenerator::layOutTrail(const Formation& f, const Trail& t, Vec2 along, Vec2 across,
+bool FormationGenerator::layOutTrail(const Layout& l, const Trail& t, Vec2 along, Vec2 across,
                                      std::vector<TimedPath>& paths, std::string& error) const {
+  const Formation& f = l.f;
   const Vec2 q = f.centre + across * t.offset;
   if (!WaterBounds::inWater(q, 0.0)) {
     error = f.name + ": a trail's centre line at offset " + std::to_string(t.offset) + " misses the water";
@@ -246,11 +282,11 @@ bool FormationGenerator::layOutTrail(const Formation& f, const Trail& t, Vec2 al
   auto at = [&](double u) {
     return q + along * u + across * (t.amplitude * std::sin(2.0 * kPi * u / t.wavelength + phase));
   };
-  double back = distanceOut(q, along * -1.0);
-  double ahead = distanceOut(q, along);
+  double back = distanceOut(q, along * -1.0, l.margin);
+  double ahead = distanceOut(q, along, l.margin);
   // The sway can carry an end back on screen on a slanted course: walk it further out.
-  for (int i = 0; i < 64 && !WaterBounds::offScreen(at(-back), outside_ - 1.0); ++i) back += step;
-  for (int i = 0; i < 64 && !WaterBounds::offScreen(at(ahead), outside_ - 1.0); ++i) ahead += step;
+  for (int i = 0; i < 64 && !WaterBounds::offScreen(at(-back), l.margin - 1.0); ++i) back += step;
+  for (int i = 0; i < 64 && !WaterBounds::offScreen(at(ahead), l.margin - 1.0); ++i) ahead += step;
   const int intervals = std::max(1, static_cast<int>(std::ceil((back + ahead) / step)));
   std::vector<Vec2> anchors;
   for (int i = 0; i <= intervals; ++i) anchors.push_back(at(-back + (back + ahead) * i / intervals));
@@ -274,26 +310,40 @@ bool FormationGenerator::layOutTrail(const Formation& f, const Trail& t, Vec2 al
   return true;
 }
 
-bool FormationGenerator::layOut(const Formation& f, std::vector<TimedPath>& paths, std::string& error) const {
+bool FormationGenerator::layOut(const Formation& f, const FishSizes& sizes, std::vector<TimedPath>& paths,
+                                std::string& error) const {
   const double rad = f.direction * kPi / 180.0;
   const Vec2 along{std::cos(rad), std::sin(rad)};
   Vec2 across{-along.y, along.x};
   // Keep the shape's upper side up on screen whichever way it swims.
   if (across.y < -1e-9 || (std::fabs(across.y) <= 1e-9 && across.x < 0.0)) across = across * -1.0;
 
-  if (!layOutSlots(f, along, across, paths, error)) return false;
+  // Every lane of a rigid shape shares one start and one finish line, so the formation's
+  // largest fish decides how far out they lie.
+  double reach = 0.0;
+  for (const FormationSlot& s : f.slots) reach = std::max(reach, sizes.reachOfKind(s.fishId));
   for (const Trail& t : f.trails) {
-    if (!layOutTrail(f, t, along, across, paths, error)) return false;
+    reach = std::max(reach, sizes.reachOfKind(t.fishId));
+    if (t.headId != 0) reach = std::max(reach, sizes.reachOfKind(t.headId));
   }
-  // The wave holds ordinary spawning until the last fish of the shape has crossed.
+  const Layout layout{f, sizes, std::max(outside_, std::ceil(reach) + 2.0)};
+
+  if (!layOutSlots(layout, along, across, paths, error)) return false;
+  for (const Trail& t : f.trails) {
+    if (!layOutTrail(layout, t, along, across, paths, error)) return false;
+  }
+  // The wave holds ordinary spawning until shortly before the last fish of the shape has
+  // left every screen (not until it reaches its path's end, far beyond).
   double last = 0.0;
   for (const TimedPath& p : paths) {
     const FormationTiming& t = p.timing;
-    last = std::max(last, kShowDelay + t.startTime + t.betweenTime * (t.numcount - 1) + polylineLength(p.points) / t.speed);
+    const double seen = lastSeenAfterStart(p.points, t.speed, sizes.reachOfKind(t.fishId));
+    last = std::max(last, kShowDelay + t.startTime + t.betweenTime * (t.numcount - 1) + seen);
   }
-  const double total = std::max(minTotalTime_, std::ceil(last) + 2.0);
-  if (total > maxTotalTime_) {
-    error = f.name + ": needs " + std::to_string(static_cast<int>(total)) + " s to cross, more than the " +
+  const double total = std::max(1.0, std::ceil(last - kArrival));
+  if (total < minTotalTime_ || total > maxTotalTime_) {
+    error = f.name + ": its last fish leaves after " + std::to_string(static_cast<int>(last)) +
+            " s, outside the " + std::to_string(static_cast<int>(minTotalTime_)) + ".." +
             std::to_string(static_cast<int>(maxTotalTime_)) + " s a wave may last";
     return false;
   }
@@ -301,7 +351,7 @@ bool FormationGenerator::layOut(const Formation& f, std::vector<TimedPath>& path
   return true;
 }
 
-bool FormationGenerator::generate(std::vector<std::pair<std::string, std::string>>& documents,
+bool FormationGenerator::generate(const FishSizes& sizes, std::vector<std::pair<std::string, std::string>>& documents,
                                   std::string& error) const {
   documents.clear();
   for (const std::string& name : names()) {
@@ -312,7 +362,7 @@ bool FormationGenerator::generate(std::vector<std::pair<std::string, std::string
       return false;
     }
     std::vector<TimedPath> paths;
-    if (!layOut(*f, paths, error)) return false;
+    if (!layOut(*f, sizes, paths, error)) return false;
     PathXml xml;
     for (const TimedPath& p : paths) xml.addPath(p.points, p.timing);
     documents.emplace_back(name, xml.document());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataParams.h"
+#include "data/FishSizes.h"
 #include "data/FormationShape.h"
 #include "data/PathXml.h"
 #include "data/Vec2.h"
@@ -25,8 +26,10 @@ class FormationGenerator {
 
   // fishIds: the kinds of the fish table; a formation may only name those.
   bool configure(DataParams params, const std::set<int>& fishIds, std::string& error);
-  // One (name, XML document) per formation, in the order of names().
-  bool generate(std::vector<std::pair<std::string, std::string>>& documents, std::string& error) const;
+  // One (name, XML document) per formation, in the order of names(); the sizes keep each
+  // formation's path ends beyond the screen by its largest fish's reach.
+  bool generate(const FishSizes& sizes, std::vector<std::pair<std::string, std::string>>& documents,
+                std::string& error) const;
 
  private:
   struct Trail {
@@ -53,15 +56,21 @@ class FormationGenerator {
     std::vector<Vec2> points;
     FormationTiming timing;
   };
+  // One formation being laid out: its fish's reach sets how far off screen its paths end.
+  struct Layout {
+    const Formation& f;
+    const FishSizes& sizes;
+    double margin;
+  };
 
   bool readTrail(DataParams part, const std::set<int>& fishIds, Trail& trail, std::string& error) const;
-  bool layOut(const Formation& f, std::vector<TimedPath>& paths, std::string& error) const;
-  bool layOutSlots(const Formation& f, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
+  bool layOut(const Formation& f, const FishSizes& sizes, std::vector<TimedPath>& paths, std::string& error) const;
+  bool layOutSlots(const Layout& l, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
                    std::string& error) const;
-  bool layOutTrail(const Formation& f, const Trail& t, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
+  bool layOutTrail(const Layout& l, const Trail& t, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
                    std::string& error) const;
-  // How far from p (inside the water) along dir until the path is off every screen.
-  double distanceOut(Vec2 p, Vec2 dir) const;
+  // How far from p (inside the water) along dir until a fish reaching margin is off every screen.
+  static double distanceOut(Vec2 p, Vec2 dir, double margin);
 
   double outside_ = 150.0;
   double minTotalTime_ = 40.0;

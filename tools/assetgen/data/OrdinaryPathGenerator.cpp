@@ -74,14 +74,16 @@ bool OrdinaryPathGenerator::configure(DataParams p, std::string& error) {
 Vec2 OrdinaryPathGenerator::pointBeyond(Edge edge, double along) const {
   const double w = WaterBounds::kWidth;
   const double h = WaterBounds::kHeight;
+  const double m = margin();
   switch (edge) {
-    case Edge::Left: return {-outside_, h * along};
-    case Edge::Right: return {w + outside_, h * along};
-    case Edge::Bottom: return {w * along, -outside_};
+    case Edge::Left: return {-m, h * along};
+    // Beyond the widest screen too, so the fish is never seen popping in.
+    case Edge::Right: return {WaterBounds::kWidestWidth + m, h * along};
+    case Edge::Bottom: return {w * along, -m};
     case Edge::Top: break;
   }
-  // Above the taller 4:3 water too, so the fish is never seen popping in.
-  return {w * along, WaterBounds::kTallHeight + outside_};
+  // Above the taller 4:3 water too.
+  return {w * along, WaterBounds::kTallHeight + m};
 }
 
 std::vector<std::vector<Vec2>> OrdinaryPathGenerator::generate() const {

@@ -16,6 +16,9 @@ class OrdinaryPathGenerator {
  public:
   // Reads the parameters; false with error when one is missing or out of range.
   bool configure(DataParams params, std::string& error);
+  // How far the largest fish reaches from its position: the ends of every path lie at
+  // least that far off screen (and at least "outside").
+  void setFishReach(double reach) { reach_ = reach; }
   // Every path of every route, routes in file order.
   std::vector<std::vector<Vec2>> generate() const;
 
@@ -29,9 +32,11 @@ class OrdinaryPathGenerator {
 
   static bool edgeNamed(const std::string& name, Edge& edge);
   Vec2 pointBeyond(Edge edge, double along) const;
+  double margin() const { return outside_ > reach_ ? outside_ : reach_; }
 
   unsigned seed_ = 0;
   double outside_ = 150.0;
+  double reach_ = 0.0;
   double inset_ = 80.0;
   int minPieces_ = 3;
   int maxPieces_ = 5;
