@@ -18,7 +18,8 @@ class Body : public Object {
   // point in node space, default centred on the content).
   static Body* createBox(const Size& size);
 
-  // Kept for callers; contacts are the same either way, as no body here is ever pushed.
+  // The game asks for dynamic bodies; contacts are the same either way, as no body here is
+  // ever pushed.
   void setDynamic(bool dynamic) { dynamic_ = dynamic; }
   bool isDynamic() const { return dynamic_; }
   void setGravityEnabled(bool on) { gravity_ = on; }

@@ -17,7 +17,8 @@ class CannonWidget : public reef::Control {
   bool init() override;
 
   int getLevel() const { return level; }
-  // Refreshes the barrel picture and the price (level x the current room's rate).
+  // Refreshes the barrel picture and the price (level x the current room's rate). The
+  // name is kept on purpose (docs/architecture.md).
   void set_cannon_level(int value);
   // Engine rotation (degrees clockwise from up) that points from the cannon's position at
   // `target`, both in the parent's space.

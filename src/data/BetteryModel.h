@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+// The name is kept on purpose (docs/architecture.md).
 class BetteryModel {
  public:
   static constexpr const char* kFileName = "configs/datas/betterymodel.frefile";

@@ -10,7 +10,8 @@ class FishListModel {
   static constexpr const char* kFileName = "configs/datas/fishmodel.frefile";
 
   static FishListModel* getInstance();
-  // Rows keep their file order; rows with equal ids all stay.
+  // Rows keep their file order; rows with equal ids all stay. The name is kept on purpose
+  // (docs/architecture.md).
   const std::vector<FishModel>& fish_model_list() const;
 
   // Tests: reads the table again through the current file setup.

@@ -1,5 +1,6 @@
 #pragma once
-// One cubic bezier piece of a fish's swim, as the path action builds them.
+// One cubic bezier piece of a fish's swim, as the path action builds them. The name is
+// kept on purpose (docs/architecture.md).
 #include "engine/Types.h"
 
 struct _FishBezierConfig {

@@ -221,6 +221,8 @@ void FishWidget::speedUp() {
   stopAllActions();
   spedAway = true;
   const float r = getRotation();
+  // 3.1416 as in the path action, so a fish rushes off along the heading it shows (kept on
+  // purpose: docs/architecture.md).
   const reef::Vec2 ahead(kRunOffDistance * std::sin(r * 3.1416 / 180), kRunOffDistance * std::cos(r * 3.1416 / 180));
   // Once off the screen it must leave the registry and the scene too, or every wave would
   // leave its fish behind for good. Nobody sees it go, so it goes without a death.

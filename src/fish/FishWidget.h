@@ -31,7 +31,8 @@ class FishWidget : public reef::Control {
   // Death animation (three times faster, twice), then gone from the scene; a frozen fish
   // thaws for it. Only the first call counts.
   void die();
-  // True pauses movement, pending start and swim loop; false resumes them.
+  // True pauses movement, pending start and swim loop; false resumes them. The name is
+  // kept on purpose (docs/architecture.md).
   void fleeze(bool flag);
   // Leaves the path and rushes straight ahead off the screen; a fish that has not started
   // to swim yet leaves the scene at once instead, unseen.

@@ -130,6 +130,7 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void freeze(bool on);
   void unFreeze(float dt);
   void addFrozenEffect(float duration);
+  // Ends the freeze picture's fade; the name is kept on purpose (docs/architecture.md).
   void ForzenScreenCallFun(reef::Node* node, void* data);
   // Item dialogs, told apart by tag in clickedButtonAtIndex.
   static constexpr int kDialogFreezeOffer = 101;

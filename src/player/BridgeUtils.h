@@ -24,6 +24,8 @@ class BridgeUtils {
  public:
   static constexpr int kGoldPerPoint = 5;
   static constexpr int64_t kMaxCredit = 1000000000;
+  // The payment service's path: the host's server knows it by this name, kept on purpose
+  // (docs/architecture.md).
   static constexpr const char* kNotifyPath = "/GameWebServer/fortumonotify";
 
   static BridgeUtils* getInstance();

@@ -8,6 +8,7 @@
 
 class AudioManager : public reef::Node {
  public:
+  // Stored keys: existing saves hold them, so their misspellings stay (docs/architecture.md).
   static constexpr const char* kMusicOnKey = "CAN_PLAY_BACKGOUND_MUSIC";
   static constexpr const char* kEffectsOnKey = "CAN_PLAY_SOUNDEFFECT";
   static constexpr const char* kMusicVolumeKey = "BACKGOUND_MUSIC_VOLUME";
@@ -46,6 +47,8 @@ class AudioManager : public reef::Node {
   bool isCanPlaySoundEffect() const;
   bool isSoundOff() const;
   bool isHidePublic() const;
+  // isVirbrate, getBackgroundVolumn and getSoundEffectVolumn: names kept on purpose
+  // (docs/architecture.md).
   bool isVirbrate() const;
   float getBackgroundVolumn() const;
   float getSoundEffectVolumn() const;

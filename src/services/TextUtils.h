@@ -44,7 +44,8 @@ class TextUtils {
   // Reseeds the 48-bit generator with the current time; a draw mod the integer part of
   // limit (0 when that is below 1).
   static int RandNext(double limit);
-  // Kept for the callers that still name it; it has no effect.
+  // Part of the text helpers' surface the game was designed with; it has no effect and
+  // nothing calls it.
   static void ConvertCoin(int64_t amount);
 
  private:

@@ -26,7 +26,7 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
 
   // Drops every entry of `layer`, wherever it stands; the others keep their order.
   void popCommonLayerFromStack(CommonLayer* layer) override;
-  // The back key with no window open.
+  // The back key with no window open. The name is kept on purpose (docs/architecture.md).
   virtual void backBottonClick() = 0;
   // A window asks the screen to redraw the player's balances.
   virtual void updatePlayerInfoView() {}
