@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/ActionRunner.h"
@@ -24,6 +25,27 @@ AppBase*& appSlot() {
   static AppBase* app = nullptr;
   return app;
 }
+
+// Stamps the end of each phase into a FrameTimes; without one it does nothing at all.
+class PhaseClock {
+ public:
+  explicit PhaseClock(FrameTimes* out) : out_(out) {
+    if (out_ != nullptr) {
+      *out_ = FrameTimes{};
+      last_ = std::chrono::steady_clock::now();
+    }
+  }
+  void lap(double FrameTimes::*phase) {
+    if (out_ == nullptr) return;
+    const auto now = std::chrono::steady_clock::now();
+    out_->*phase += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  FrameTimes* const out_;
+  std::chrono::steady_clock::time_point last_;
+};
 
 bool usableSize(const Size& s) {
   return std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0.0f && s.height > 0.0f;
@@ -165,6 +187,7 @@ void Engine::frame(float dt) {
     FramePool::drain();
     return;
   }
+  PhaseClock clock(times_);
   if (next_) swapScene();
 
   // A hook may add or remove hooks: run a copy, skipping those removed meanwhile.
@@ -176,17 +199,23 @@ void Engine::frame(float dt) {
   }
 
   Input::get().dispatchPending();
+  clock.lap(&FrameTimes::input);
   Timers::get().tick(dt);
+  clock.lap(&FrameTimes::timers);
   ActionRunner::get().tick(dt);
+  clock.lap(&FrameTimes::actions);
 
   // Held for the rest of the frame: a contact handler may replace the scene (deferred) but
   // must not free the world that is stepping.
   const Handle<Scene> scene = running_;
   if (scene && scene->getPhysicsWorld() != nullptr) scene->getPhysicsWorld()->step(dt);
+  clock.lap(&FrameTimes::contacts);
   if (scene && renderer_ != nullptr && rendering_) {
     renderer_->beginFrame(Rgba{0, 0, 0, 255});
     scene->visit(*renderer_, Transform{}, 1.0f);
+    clock.lap(&FrameTimes::draw);
     renderer_->endFrame();
+    clock.lap(&FrameTimes::present);
   }
 
   FramePool::drain();
@@ -214,6 +243,7 @@ void Engine::reset() {
   ended_ = false;
   animating_ = true;
   renderer_ = nullptr;
+  times_ = nullptr;
   rendering_ = true;
   frames_ = 0;
   totalTime_ = 0.0;

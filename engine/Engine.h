@@ -15,6 +15,17 @@ namespace reef {
 class Renderer;
 class Scene;
 
+// Where one frame's work went, in milliseconds. The engine fills it only for a host that
+// asked (setFrameTimes), so a frame nobody watches reads no clock.
+struct FrameTimes {
+  double input = 0.0;     // frame hooks and the queued touches and keys
+  double timers = 0.0;
+  double actions = 0.0;
+  double contacts = 0.0;
+  double draw = 0.0;      // the scene walked into the renderer
+  double present = 0.0;   // the renderer finishing the frame (rasterising, presenting)
+};
+
 struct ContextAttributes {
   int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
@@ -74,6 +85,8 @@ class Engine {
   bool isRendering() const { return rendering_; }
   void frame(float dt);
   uint64_t getFrameCount() const { return frames_; }
+  // Each frame() from now on writes its phases into `out` (nullptr: none, no clock read).
+  void setFrameTimes(FrameTimes* out) { times_ = out; }
   double getTotalTime() const { return totalTime_; }
   // Called at the start of each frame, before input (the analytics tick and the like).
   void addFrameHook(const std::string& key, std::function<void(float)> hook);
@@ -102,6 +115,7 @@ class Engine {
   bool ended_ = false;
   bool animating_ = true;
   Renderer* renderer_ = nullptr;
+  FrameTimes* times_ = nullptr;
   bool rendering_ = true;
   uint64_t frames_ = 0;
   double totalTime_ = 0.0;

@@ -101,6 +101,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
   return r;
 }
 
+bool SdlRenderer::setVSync(bool on) {
+  if (!window_) return false;
+  return SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0;
+}
+
+int SdlRenderer::displayRefreshRate() const {
+  if (!window_) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 void SdlRenderer::setView(const Rect& design) {
   view_ = design;
   scale_ = design.size.height > 0.0f ? static_cast<float>(height_) / design.size.height : 1.0f;

@@ -37,6 +37,11 @@ class SdlRenderer : public Renderer {
   // A window's output changed size (resized, full screen): re-reads it and keeps the
   // view's design height, so the fixed-height policy holds. No-op offscreen.
   void followOutputSize();
+  // Presents in step with the display's refresh (a window's present then waits for it).
+  // False when the renderer cannot.
+  bool setVSync(bool on);
+  // The display's refresh rate in Hz, 0 when it does not say (a virtual X server).
+  int displayRefreshRate() const;
   // The design rectangle shown; its height fills the output.
   void setView(const Rect& design);
   const Rect& getView() const { return view_; }

@@ -1,5 +1,7 @@
 #include "FrameDriver.h"
 
+#include "FrameStats.h"
+
 #include "app/Analytics.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -21,4 +23,9 @@ void FrameDriver::backKey() {
 void FrameDriver::closeRequest() {
   Analytics::getInstance().end();
   reef::Engine::get().end();
+}
+
+void FrameDriver::watchFrames(FrameStats* stats) {
+  stats_ = stats;
+  reef::Engine::get().setFrameTimes(stats != nullptr ? stats->phases() : nullptr);
 }

@@ -7,6 +7,8 @@
 
 #include "engine/Types.h"
 
+class FrameStats;
+
 class FrameDriver {
  public:
   virtual ~FrameDriver() = default;
@@ -23,4 +25,10 @@ class FrameDriver {
   virtual void closeRequest();
   // Writes the current frame as a PNG; false with a one-line reason.
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
+
+  // Every later frame records its timings into `stats` (nullptr: none, and no clock read).
+  void watchFrames(FrameStats* stats);
+
+ protected:
+  FrameStats* stats_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "HeadlessLoop.h"
 
+#include "FrameStats.h"
 #include "ScreenCapture.h"
 #include "engine/Engine.h"
 
@@ -13,7 +14,12 @@ bool HeadlessLoop::step() {
   reef::Engine& engine = reef::Engine::get();
   if (engine.isEnded()) return false;
   // A stopped frame loop (the app in the background) lets the time pass without frames.
-  if (engine.isAnimating()) engine.frame(static_cast<float>(kStep));
+  if (engine.isAnimating()) {
+    const uint64_t frame = engine.getFrameCount();
+    if (stats_ != nullptr) stats_->frameStarted();
+    engine.frame(static_cast<float>(kStep));
+    if (stats_ != nullptr) stats_->frameEnded(frame, 0.0, 0.0, false);
+  }
   return !engine.isEnded();
 }
 

@@ -92,6 +92,8 @@ const std::vector<Flag>& flags() {
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.script = v, true); }},
       {"--screenshot", true, "a PNG file to write",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.screenshot = v, true); }},
+      {"--frame-stats", true, "a JSON file to write",
+       [](const std::string& v, HostOptions& o) { return !v.empty() && (o.frameStats = v, true); }},
       {"--audio", false, "", [](const std::string&, HostOptions& o) { return o.audio = true; }},
       {"--host-pay", true, "success, fail or never",
        [](const std::string& v, HostOptions& o) {
@@ -192,6 +194,7 @@ std::string HostOptions::usage() {
          "  --date YYYY-MM-DD today's date as the game sees it\n"
          "  --script FILE     run an automation script, then stop\n"
          "  --screenshot FILE write the run's last frame as a PNG\n"
+         "  --frame-stats FILE  write per-frame timings (ms) as JSON; a summary on stderr at exit\n"
          "  --audio           real sound in a headless run (window runs always have it)\n"
          "  --host-pay success|fail|never  how the stand-in host answers purchases (default success)\n"
          "  --host-delay S    seconds before the stand-in host answers (default 1)\n"

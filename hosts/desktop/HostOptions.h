@@ -20,6 +20,7 @@ struct HostOptions {
   std::string date;                     // "" or YYYY-MM-DD
   std::string script;                   // "" or a file
   std::string screenshot;               // "" or the PNG written from the run's last frame
+  std::string frameStats;               // "" or the JSON file of per-frame timings
   bool audio = false;                   // real sound in a headless run
   std::string hostPay = "success";      // the stand-in host's purchase answer: success, fail or never
   double hostDelay = 1.0;               // seconds before the stand-in host answers

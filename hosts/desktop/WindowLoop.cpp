@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
+#include "FrameStats.h"
 #include "ScreenCapture.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -14,6 +16,16 @@
 namespace {
 constexpr const char* kTag = "window";
 constexpr int kFinger = 0;
+const auto kPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    std::chrono::duration<double>(WindowLoop::kFrameSeconds));
+// A sleep may end this much late; the rest of the wait is spent watching the clock.
+constexpr auto kSleepSlack = std::chrono::microseconds(250);
+// Frames before vsync's rate is judged (the first ones load and stall), and frames judged.
+constexpr int kVSyncSettle = 60;
+constexpr int kVSyncJudged = 120;
+constexpr double kVSyncTolerance = 0.02;
+
+double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 reef::Key keyOf(SDL_Keycode key) {
   switch (key) {
@@ -57,7 +69,14 @@ WindowLoop::WindowLoop(std::unique_ptr<reef::SdlRenderer> renderer)
   engine.setRenderer(renderer_.get());
   engine.setRendering(true);
   followWindowSize();
-  lastTick_ = SDL_GetPerformanceCounter();
+  const int refresh = renderer_->displayRefreshRate();
+  if (refresh >= 59 && refresh <= 61 && renderer_->setVSync(true)) {
+    pacing_ = Pacing::VSync;
+    reef::logInfo(kTag, "pacing: vsync at %d Hz", refresh);
+  } else {
+    reef::logInfo(kTag, "pacing: a timer at 60 Hz (the display reports %d Hz)", refresh);
+  }
+  lastStart_ = Clock::now();
 }
 
 WindowLoop::~WindowLoop() {
@@ -134,25 +153,62 @@ void WindowLoop::pumpEvents() {
   }
 }
 
+double WindowLoop::waitForFrame() {
+  const Clock::time_point before = Clock::now();
+  if (pacing_ == Pacing::VSync) {
+    deadline_ = before;
+    return 0.0;
+  }
+  deadline_ = deadline_ == Clock::time_point{} ? before : deadline_ + kPeriod;
+  if (before >= deadline_) {
+    // Late: this frame starts now. Less than a frame late, the schedule stays and the next
+    // frames catch up; more, and the schedule starts again from here.
+    if (before - deadline_ > kPeriod) deadline_ = before;
+    return 0.0;
+  }
+  std::this_thread::sleep_until(deadline_ - kSleepSlack);
+  while (Clock::now() < deadline_) {
+  }
+  return millis(Clock::now() - before);
+}
+
+void WindowLoop::checkVSync(Clock::time_point frameStart) {
+  if (pacing_ != Pacing::VSync || vsyncFrames_ > kVSyncSettle + kVSyncJudged) return;
+  if (vsyncFrames_ == kVSyncSettle) vsyncFrom_ = frameStart;
+  if (vsyncFrames_ == kVSyncSettle + kVSyncJudged) {
+    const double mean = std::chrono::duration<double>(frameStart - vsyncFrom_).count() / kVSyncJudged;
+    if (std::fabs(mean - kFrameSeconds) > kVSyncTolerance * kFrameSeconds) {
+      reef::logInfo(kTag, "vsync gives %.2f fps, not 60: pacing by a timer instead", 1.0 / mean);
+      renderer_->setVSync(false);
+      pacing_ = Pacing::Timer;
+      deadline_ = Clock::time_point{};
+    }
+  }
+  ++vsyncFrames_;
+}
+
 bool WindowLoop::step() {
   reef::Engine& engine = reef::Engine::get();
   if (engine.isEnded()) return false;
+  const double waited = waitForFrame();
+
+  const Clock::time_point start = Clock::now();
+  if (stats_ != nullptr) stats_->frameStarted();
   pumpEvents();
   if (engine.isEnded()) return false;
-
-  // Sleep off what is left of this frame's sixtieth, then step by the time really gone.
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / frequency;
-  if (spent < kFrameSeconds) SDL_Delay(static_cast<uint32_t>((kFrameSeconds - spent) * 1000.0));
-  const uint64_t now = SDL_GetPerformanceCounter();
-  const double dt = std::min(kLongestStep, static_cast<double>(now - lastTick_) / frequency);
-  lastTick_ = now;
+  const double pumped = millis(Clock::now() - start);
+  // The step is the time really gone since the last frame began.
+  const double dt = std::min(kLongestStep, std::chrono::duration<double>(start - lastStart_).count());
+  lastStart_ = start;
 
   if (engine.isAnimating()) {
+    const uint64_t frame = engine.getFrameCount();
     engine.frame(static_cast<float>(dt));
+    if (stats_ != nullptr) stats_->frameEnded(frame, pumped, waited, pacing_ == Pacing::VSync);
+    checkVSync(start);
   } else {
     // In the background the window still shows its last picture.
-    SDL_Delay(static_cast<uint32_t>(kFrameSeconds * 1000.0));
+    std::this_thread::sleep_for(kPeriod);
   }
   return !engine.isEnded();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The loop of window runs: an SDL window drawn every frame, paced to 60 frames a second
-// with the real time between frames (clamped) as the step. The mouse is finger 0, Escape
+// with the real time between frames (clamped) as the step. A 60 Hz display paces it
+// through vsync; any other (or one whose vsync turns out not to hold 60) through a timer
+// on a fixed schedule, so the rate is 60.0 on average whatever a single wait's error. The mouse is finger 0, Escape
 // and the system back key are the back key, F11 toggles full screen, and closing the
 // window ends the game as leaving from the lobby does.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +49,13 @@ class WindowLoop : public FrameDriver {
   reef::SdlRenderer& renderer() { return *renderer_; }
 
  private:
+  enum class Pacing { VSync, Timer };
+  using Clock = std::chrono::steady_clock;
+
+  // Sleeps until this frame's start on the timer's schedule; the milliseconds waited.
+  double waitForFrame();
+  // A while into the run: falls back to the timer if vsync does not give 60 frames a second.
+  void checkVSync(Clock::time_point frameStart);
   void pumpEvents();
   void followWindowSize();
   void toggleFullScreen();
@@ -55,7 +65,11 @@ class WindowLoop : public FrameDriver {
 
   std::unique_ptr<reef::SdlRenderer> renderer_;
   float designHeight_ = 0.0f;
-  uint64_t lastTick_ = 0;
+  Pacing pacing_ = Pacing::Timer;
+  Clock::time_point deadline_{};   // when the next frame starts on the timer's schedule
+  Clock::time_point lastStart_{};
+  Clock::time_point vsyncFrom_{};  // the start of the frames that test vsync's rate
+  int vsyncFrames_ = 0;
   bool mouseHeld_ = false;
   int windowedWidth_ = 0;  // the window's size before full screen, to come back to
   int windowedHeight_ = 0;

@@ -8,6 +8,7 @@
 #include "BuildSettings.h"
 #include "DesktopHost.h"
 #include "FrameDriver.h"
+#include "FrameStats.h"
 #include "HeadlessLoop.h"
 #include "HostOptions.h"
 #include "ScriptRunner.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  FrameStats stats;
+  if (!options.frameStats.empty()) driver->watchFrames(&stats);
+
   int failures = 0;
   if (!options.script.empty()) {
     const StateDump dump(DumpContext{&host.services()});
@@ -94,6 +98,11 @@ int main(int argc, char** argv) {
     } else if (!driver->screenshot(options.screenshot, error)) {
       failures += fail(error, 1);
     }
+  }
+  if (!options.frameStats.empty()) {
+    driver->watchFrames(nullptr);
+    std::fprintf(stderr, "%s\n", stats.summaryLine().c_str());
+    if (!stats.write(options.frameStats, error)) failures += fail(error, 1);
   }
   host.logSummary();
   host.shutdown();

@@ -28,3 +28,11 @@ start_xvfb() {
     sleep 0.1
   done
 }
+
+# xvfb_scratch: WORK, a scratch folder, and XPID for the server start_xvfb starts; the
+# server is killed and the folder removed at exit.
+xvfb_scratch() {
+  WORK=$(mktemp -d)
+  XPID=
+  trap '{ [ -n "$XPID" ] && kill "$XPID" 2> /dev/null; } || true; rm -rf "$WORK"' EXIT
+}
