@@ -3,6 +3,8 @@
 // a glyph in every font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -218,6 +220,33 @@ TEST_P(FontFilesTest, DescriptorMatchesItsPageAndEveryGlyphHasInkOnIt) {
   EXPECT_EQ(engineFont.base, base);
   ASSERT_EQ(engineFont.pageFiles.size(), 1u);
   EXPECT_EQ(engineFont.pageFiles[0], name + "_0.png");
+}
+
+TEST_P(FontFilesTest, SeparatePartsOfALetterStayApartThroughTheOutline) {
+  // A wide outline merged the dot of an "i" with its stem: a clear row must part them.
+  const std::string name = GetParam();
+  FntFile fnt;
+  ASSERT_TRUE(loadFnt(kAssets + "/fonts/" + name + ".fnt", fnt));
+  const SurfacePtr page = loadRgba(kAssets + "/fonts/" + fnt.page["file"]);
+  ASSERT_TRUE(page) << IMG_GetError();
+  for (const char c : {'i', 'j', '!', ':'}) {
+    const auto found =
+        std::find_if(fnt.glyphs.begin(), fnt.glyphs.end(), [c](const Glyph& g) { return g.id == static_cast<long>(c); });
+    ASSERT_NE(found, fnt.glyphs.end()) << c;
+    const Glyph& g = *found;
+    // Rows of ink top to bottom; the letter must go ink, clear, ink.
+    std::string rows;
+    for (int y = g.y; y < g.y + g.height; ++y) {
+      int most = 0;
+      for (int x = g.x; x < g.x + g.width; ++x) {
+        most = std::max<int>(most, static_cast<const uint8_t*>(page->pixels)[static_cast<size_t>(y) * page->pitch + x * 4 + 3]);
+      }
+      const char kind = most >= 160 ? '#' : '.';
+      if (most > 40 && most < 160) continue;  // a soft edge belongs to neither
+      if (rows.empty() || rows.back() != kind) rows += kind;
+    }
+    EXPECT_NE(rows.find("#.#"), std::string::npos) << name << " '" << c << "' rows: " << rows;
+  }
 }
 
 TEST_P(FontFilesTest, HasAGlyphForEveryCharacterTheTextsUse) {

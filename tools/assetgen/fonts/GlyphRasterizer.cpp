@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace assetgen {
 
@@ -61,6 +62,88 @@ bool toCoverage(GlyphPtr& glyph, Coverage& out) {
 struct Premul {
   float r = 0, g = 0, b = 0, a = 0;
 };
+
+// An outline wider than the gap between a letter's separate parts (the dot and stem of an
+// "i", the halves of a ":") fills that gap, and the parts read as one dark bar. This opens a
+// clear channel at least `gap` pixels wide between such parts, through every layer (outline,
+// shadow and, where the parts nearly touch, the fill). The answer is a factor per pixel of
+// the border's bitmap; empty when the letter is all one part.
+std::vector<float> partsApart(const Coverage& fill, const Coverage& border, double outline, double gap) {
+  const int w = border.width, h = border.height;
+  if (w <= 0 || h <= 0) return {};
+  std::vector<int> part(static_cast<size_t>(w) * h, -1);
+  const auto solid = [&](int x, int y) {
+    const int fx = x + border.left - fill.left, fy = y + border.top - fill.top;
+    if (fx < 0 || fy < 0 || fx >= fill.width || fy >= fill.height) return false;
+    return fill.alpha[static_cast<size_t>(fy) * fill.width + fx] >= 128;
+  };
+  int parts = 0;
+  std::vector<int> stack;
+  for (int start = 0; start < w * h; ++start) {
+    if (part[start] >= 0 || !solid(start % w, start / w)) continue;
+    stack.assign(1, start);
+    part[start] = parts;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const int x = at % w, y = at / w;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+        const int i = n[1] * w + n[0];
+        if (part[i] < 0 && solid(n[0], n[1])) {
+          part[i] = parts;
+          stack.push_back(i);
+        }
+      }
+    }
+    ++parts;
+  }
+  if (parts < 2) return {};
+  // Chamfer distances (3-4 weights) to each part; the nearest and second nearest kept.
+  constexpr float kFar = 1e9f;
+  std::vector<float> nearest(part.size(), kFar), second(part.size(), kFar), d(part.size());
+  for (int k = 0; k < parts; ++k) {
+    for (size_t i = 0; i < d.size(); ++i) d[i] = part[i] == k ? 0.0f : kFar;
+    const auto relax = [&](int x, int y, int dx, int dy, float cost) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+      float& here = d[static_cast<size_t>(y) * w + x];
+      here = std::min(here, d[static_cast<size_t>(ny) * w + nx] + cost);
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        relax(x, y, -1, 0, 1.0f);
+        relax(x, y, 0, -1, 1.0f);
+        relax(x, y, -1, -1, 1.334f);
+        relax(x, y, 1, -1, 1.334f);
+      }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+      for (int x = w - 1; x >= 0; --x) {
+        relax(x, y, 1, 0, 1.0f);
+        relax(x, y, 0, 1, 1.0f);
+        relax(x, y, 1, 1, 1.334f);
+        relax(x, y, -1, 1, 1.334f);
+      }
+    }
+    for (size_t i = 0; i < d.size(); ++i) {
+      if (d[i] < nearest[i]) {
+        second[i] = nearest[i];
+        nearest[i] = d[i];
+      } else {
+        second[i] = std::min(second[i], d[i]);
+      }
+    }
+  }
+  const float reach = static_cast<float>(outline + gap) + 1.0f;
+  const float half = static_cast<float>(gap) * 0.5f;
+  std::vector<float> keep(part.size(), 1.0f);
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (second[i] <= reach) keep[i] = std::clamp(second[i] - nearest[i] - half, 0.0f, 1.0f);
+  }
+  return keep;
+}
 
 }  // namespace
 
@@ -233,6 +316,18 @@ bool GlyphRasterizer::render(char32_t cp, GlyphImage& out) const {
   if (shadowed) paint(shape, style_.shadowX, style_.shadowY, flat(style_.shadowColor));
   if (outlined) paint(border, 0, 0, flat(style_.outlineColor));
   paint(fill, 0, 0, gradient);
+  if (outlined) {
+    const std::vector<float> keep = partsApart(fill, border, style_.outline, std::max(2.0, style_.size * 0.1));
+    for (size_t i = 0; i < keep.size(); ++i) {
+      const int px = border.left + static_cast<int>(i) % border.width - x0;
+      const int py = border.top + static_cast<int>(i) / border.width - y0;
+      Premul& d = acc[static_cast<size_t>(py) * w + px];
+      d.r *= keep[i];
+      d.g *= keep[i];
+      d.b *= keep[i];
+      d.a *= keep[i];
+    }
+  }
 
   // Straight alpha out; fully clear pixels keep the edge colour so filtering shows no fringe.
   const Rgba edge = outlined ? style_.outlineColor : style_.fillBottom;
