@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/TableReader.h"
+#include "services/NumberText.h"
 #include "services/StringUtil.h"
 #include "services/TextUtils.h"
 
@@ -24,11 +25,8 @@ void readIdList(const rapidjson::Value& row, const char* key, std::vector<int>& 
 
 std::string RoomModel::getLimitString() const {
   const std::string label = TextUtils::getInstance()->getLocalString("configs/text.property", "lobby_room_limit", true);
-  if (goldenLimitMax == -1) {
-    return StringUtil::Format("%s>%lld", label.c_str(), static_cast<long long>(goldenLimitMin));
-  }
-  return StringUtil::Format("%s%lld-%lld", label.c_str(), static_cast<long long>(goldenLimitMin),
-                            static_cast<long long>(goldenLimitMax));
+  if (goldenLimitMax == -1) return label + ">" + NumberText::grouped(goldenLimitMin);
+  return label + NumberText::grouped(goldenLimitMin) + "-" + NumberText::grouped(goldenLimitMax);
 }
 
 void RoomModel::setJsonValue(const rapidjson::Value& row, const std::string& fileName) {

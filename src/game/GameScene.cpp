@@ -276,6 +276,7 @@ void GameScene::updatePlayerInfoView() {
 }
 
 void GameScene::didGetHttpData(BaseHttpObject* message) {
+  if (message && message->eventId == BaseHttpObject::kPointSpendEvent) updatePlayerInfoView();
   if (!message || message->eventId != BaseHttpObject::kPayResultEvent) return;
   // The purchase flow has stored the new balances already: a notice, then a redraw.
   const char* const key = message->resultCode == 0 ? "charge_success" : "charge_fail";

@@ -9,11 +9,15 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "player/Player.h"
+#include "services/NumberText.h"
+#include "ui/LabelFit.h"
 
 namespace {
 constexpr const char* kTag = "PlayerInfoWidget";
 constexpr float kPanelWidth = 300.0f;
 constexpr float kAvatarWidth = 50.0f;
+constexpr float kNumberScale = 0.8f;
+constexpr float kRightMargin = 14.0f;  // the panel's rim
 constexpr reef::Rgb kNumberColour{248, 201, 113};
 
 Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
@@ -77,7 +81,7 @@ bool PlayerInfoWidget::init() {
     diamondLabel->setPosition(diamond->getPosition().x + icon.width / 2 + 10,
                               diamond->getPosition().y + icon.height / 10);
     background->addChild(diamondLabel);
-    diamondLabel->setScale(0.8f);
+    show(diamondLabel, player()->getDiamondString());
   }
 
   reef::Sprite* const gold = pictureOrEmpty("ico_common_sycee.png");
@@ -94,7 +98,7 @@ bool PlayerInfoWidget::init() {
     goldLabel->setAnchorPoint(reef::Vec2(0.0f, 0.4f));
     goldLabel->setPosition(gold->getPosition().x + icon.width / 2 + 20, gold->getPosition().y + icon.height / 5);
     background->addChild(goldLabel);
-    goldLabel->setScale(0.8f);
+    show(goldLabel, player()->getGoldString());
   }
   return true;
 }
@@ -102,17 +106,23 @@ bool PlayerInfoWidget::init() {
 void PlayerInfoWidget::consumeGold(int amount) {
   Player* const holder = player();
   holder->addGold(-static_cast<int64_t>(amount));
-  if (goldLabel) goldLabel->setString(holder->getGoldString());
+  show(goldLabel, holder->getGoldString());
 }
 
 void PlayerInfoWidget::consumeDiamond(int amount) {
   Player* const holder = player();
   holder->addDiamond(-static_cast<int64_t>(amount));
-  if (diamondLabel) diamondLabel->setString(holder->getDiamondString());
+  show(diamondLabel, holder->getDiamondString());
 }
 
 void PlayerInfoWidget::updateInfo() {
   Player* const holder = player();
-  if (diamondLabel) diamondLabel->setString(holder->getDiamondString());
-  if (goldLabel) goldLabel->setString(holder->getGoldString());
+  show(diamondLabel, holder->getDiamondString());
+  show(goldLabel, holder->getGoldString());
+}
+
+void PlayerInfoWidget::show(reef::Label* label, const std::string& balance) {
+  if (!label) return;
+  label->setString(NumberText::grouped(balance));
+  LabelFit::fitWidth(label, kPanelWidth - kRightMargin - label->getPosition().x, kNumberScale);
 }

@@ -3,6 +3,8 @@
 // and payout on that screen passes through here, so the stored balance and the shown number
 // change together. Nothing here checks affordability; the callers do.
 #include "engine/Control.h"
+#include <string>
+
 #include "engine/Label.h"
 
 class PlayerInfoWidget : public reef::Control {
@@ -22,6 +24,9 @@ class PlayerInfoWidget : public reef::Control {
   PlayerInfoWidget() = default;
 
  private:
+  // Grouped, and shrunk to stay inside the panel up to the largest balance.
+  static void show(reef::Label* label, const std::string& balance);
+
   reef::Label* goldLabel = nullptr;     // children of the background
   reef::Label* diamondLabel = nullptr;
 };

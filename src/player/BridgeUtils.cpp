@@ -163,6 +163,7 @@ void BridgeUtils::onSpendPointResult(int points, int resultCode) {
       p->points = p->points - points < 0 ? 0 : p->points - points;
       p->addGold(static_cast<int64_t>(points) * kGoldPerPoint);
       message = localized("exchange_success");
+      post(BaseHttpObject::kPointSpendEvent, 0);
     }
   } else if (resultCode == -4 || resultCode == -2) {
     message = localized("exchange_fail");

@@ -8,6 +8,7 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "player/BridgeUtils.h"
+#include "ui/LabelFit.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ void GoldLayer::createListView() {
       [this](reef::ListView* list, reef::ScrollEvent event) { scrollViewCallBack(list, event); });
   addChild(listView);
 
+  // The cards are one row: names share one size, and so do prices.
+  std::vector<reef::Node*> names;
+  std::vector<reef::Node*> prices;
+  float textWidth = 0.0f;
   // The last pack of a type is not sold here.
   for (std::size_t i = 0; i + 1 < items.size(); ++i) {
     const ShopModel& item = items[i];
@@ -75,20 +80,24 @@ void GoldLayer::createListView() {
     }
     if (reef::Label* const name = reef::Label::createWithBitmapFont("fonts/title3.fnt", item.getName_en())) {
       name->setName("name");
-      name->setScale(0.9f);
       name->setPosition(size.width / 2, 90);
       card->addChild(name, 10);
+      names.push_back(name);
     }
     if (reef::Label* const price = reef::Label::createWithBitmapFont("fonts/title2.fnt", item.getRmbString())) {
       price->setName("price");
       price->setPosition(size.width / 2, 43);
       card->addChild(price, 10);
+      prices.push_back(price);
     }
+    textWidth = size.width - 30;
     reef::Box* const box = reef::Box::create(kCardBoxSize);
     card->setPosition(kCardBoxSize.width / 2, kCardBoxSize.height / 2);
     box->addChild(card);
     listView->pushBackItem(box);
   }
+  LabelFit::fitRow(names, textWidth, 0.9f);
+  LabelFit::fitRow(prices, textWidth, 1.0f);
 }
 
 void GoldLayer::listViewClick(reef::ListView* list, reef::ItemEvent event) {

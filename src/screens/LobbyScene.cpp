@@ -27,6 +27,7 @@
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
 #include "services/LanguageUtils.h"
+#include "services/NumberText.h"
 #include "ui/CommonDialog.h"
 #include "ui/LabelFit.h"
 #include "ui/LoadingLayer.h"
@@ -108,6 +109,7 @@ bool LobbyScene::init() {
   createRoomListView();
   createPlayerInfoView();
   createOperationView();
+  updatePlayerInfoView();
   return true;
 }
 
@@ -128,6 +130,10 @@ void LobbyScene::createRoomListView() {
 
   const bool chinese = LanguageUtils::getInstance()->getLocalLanguage() == reef::Language::Chinese;
   const std::vector<RoomModel> rooms = RoomListModel::getInstance()->room_model_list();
+  // The cards are one row: their names share one size, and so do their limits.
+  std::vector<reef::Node*> names;
+  std::vector<reef::Node*> limits;
+  float cardTextWidth = 0.0f;
   for (size_t i = 0; i < rooms.size(); ++i) {
     const RoomModel& room = rooms[i];
     reef::PushButton* const button = pictureButton("bg_08.png", "bg_08.png");
@@ -173,17 +179,18 @@ void LobbyScene::createRoomListView() {
       name->setName("roomName");
       name->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       name->setPosition(bs.width / 2, bs.height - cardHeight - 35);
-      LabelFit::shrinkToWidth(name, cardWidth);
       button->addChild(name);
       nameHeight = name->getContentSize().height;
+      names.push_back(name);
     }
     if (reef::Label* const limit = reef::Label::createWithBitmapFont("fonts/title3.fnt", room.getLimitString())) {
       limit->setName("roomLimit");
       limit->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       limit->setPosition(bs.width / 2, bs.height - cardHeight - nameHeight - 45);
-      LabelFit::shrinkToWidth(limit, cardWidth);
       button->addChild(limit);
+      limits.push_back(limit);
     }
+    cardTextWidth = cardTextWidth > 0.0f ? std::min(cardTextWidth, cardWidth) : cardWidth;
 
     reef::Node* const item = reef::Node::create();
     item->setName("roomItem");
@@ -193,6 +200,8 @@ void LobbyScene::createRoomListView() {
     item->addChild(button);
     roomList->pushBackItem(item);
   }
+  LabelFit::fitRow(names, cardTextWidth, 1.0f);
+  LabelFit::fitRow(limits, cardTextWidth, 1.0f);
   scrollFlag = 0;
 }
 
@@ -332,8 +341,20 @@ void LobbyScene::onExit() {
 }
 
 void LobbyScene::updatePlayerInfoView() {
-  if (diamondLabel) diamondLabel->setString(player()->getDiamondString());
-  if (goldLabel) goldLabel->setString(player()->getGoldString());
+  // The balances run from their icons to the first button on the bar.
+  float right = bottomBar ? bottomBar->getContentSize().width : winSize.width;
+  if (bottomBar) {
+    for (const char* name : {"store", "onlineRewards", "achievements"}) {
+      if (const reef::Node* const button = bottomBar->getChildByName(name)) {
+        right = std::min(right, button->getBoundingBox().minX());
+      }
+    }
+  }
+  for (reef::Label* const label : {diamondLabel, goldLabel}) {
+    if (!label) continue;
+    label->setString(NumberText::grouped(label == goldLabel ? player()->getGoldString() : player()->getDiamondString()));
+    LabelFit::fitWidth(label, right - 10 - label->getPosition().x, 1.0f);
+  }
 }
 
 int64_t LobbyScene::shownGold() { return player()->getGold() - Player::kBalanceBias; }
@@ -451,6 +472,8 @@ void LobbyScene::didGetHttpData(BaseHttpObject* message) {
             CommonDialog::create(text(message->resultCode == 0 ? "charge_success" : "charge_fail"))) {
       notice->show();
     }
+    updatePlayerInfoView();
+  } else if (eventId == BaseHttpObject::kPointSpendEvent) {
     updatePlayerInfoView();
   } else if (eventId == kEventPointsQueried) {
     const int p = player()->points;

@@ -11,7 +11,9 @@
 #include "engine/Sprite.h"
 #include "player/OnlineRewardsLogic.h"
 #include "ui/CommonDialog.h"
+#include "services/NumberText.h"
 #include "ui/CommonScene.h"
+#include "ui/LabelFit.h"
 #include "ui/WindowChrome.h"
 
 namespace {
@@ -25,12 +27,6 @@ constexpr reef::Size kClaimSize{120, 53};
 constexpr int kCellsPerList = 5;
 
 std::string text(const char* key) { return CommonDialog::text(key); }
-
-std::string decimal(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d", value);
-  return buffer;
-}
 
 void setLabel(reef::Node* cell, int tag, const std::string& value) {
   if (auto* const label = dynamic_cast<reef::Label*>(cell->getChildByTag(tag))) label->setString(value);
@@ -54,13 +50,8 @@ bool OnlineRewardsLayer::init() {
 
   reef::Node* const panel = WindowChrome::add(this, {kPanelSize, "online_rewards", 30, 10});
 
-  // The slices come from the tiny transparent picture's size, so the frame stretches whole.
-  reef::Size probe(1, 1);
-  if (const reef::Sprite* const transparent = reef::Sprite::createWithFile("transparent.png")) {
-    probe = transparent->getContentSize();
-  }
-  reef::Node* inner = reef::NineSlice::create("bg_03.png", reef::Rect(0, 0, probe.width, probe.height),
-                                              reef::NineSlice::middleCentre(probe));
+  // Sliced from the frame picture's own size, so all four borders show.
+  reef::Node* inner = reef::NineSlice::create("bg_03.png");
   if (!inner) inner = reef::Node::create();
   inner->setContentSize(kInnerSize);
   inner->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
@@ -85,6 +76,8 @@ bool OnlineRewardsLayer::init() {
   list->setPosition(kInnerSize.width / 2, kInnerSize.height / 2 - 40);
   inner->addChild(list, 10);
 
+  std::vector<reef::Node*> amounts;  // one row of plates: one size
+  float amountWidth = 0.0f;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     reef::PushButton* const cell = reef::PushButton::create("transparent.png", "transparent.png", "");
     if (!cell) continue;
@@ -103,10 +96,14 @@ bool OnlineRewardsLayer::init() {
         coin->setPosition(plateSize.width / 2, plateSize.height / 2 + 10);
         plate->addChild(coin, 10);
       }
-      if (reef::Label* const amount = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", decimal(steps[i].getGold()))) {
+      if (reef::Label* const amount =
+              reef::Label::createWithBitmapFont("fonts/wenzi.fnt", NumberText::grouped(steps[i].getGold()))) {
+        amount->setName("amount");
         amount->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
         amount->setPosition(plateSize.width / 2, 5);
         plate->addChild(amount, 10);
+        amounts.push_back(amount);
+        amountWidth = plateSize.width - 12;
       }
     }
     if (reef::Sprite* const mark = reef::Sprite::createWithFile("online_get_result.png")) {
@@ -141,6 +138,7 @@ bool OnlineRewardsLayer::init() {
     list->pushBackItem(box);
     stepCells.push_back(cell);
   }
+  LabelFit::fitRow(amounts, amountWidth, 1.0f);
 
   refreshStatus();
   schedule("countDown", [this](float dt) { countDown(dt); }, 1.0f);
@@ -184,7 +182,7 @@ void OnlineRewardsLayer::refreshStatus() {
         setLabel(cell, kStatusLabelTag, clock);
         countdownShown = true;
       } else {
-        setLabel(cell, kStatusLabelTag, decimal(steps[i].getGold()));
+        setLabel(cell, kStatusLabelTag, NumberText::grouped(steps[i].getGold()));
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "screens/RankListLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/CommonGlobal.h"
@@ -10,6 +11,7 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "player/Player.h"
+#include "services/NumberText.h"
 #include "ui/CommonDialog.h"
 #include "ui/WindowChrome.h"
 
@@ -21,7 +23,8 @@ constexpr reef::Size kListSize{720, 350};
 constexpr reef::Size kRowSize{680, 80};
 constexpr reef::Size kRowBoxSize{700, 90};
 constexpr reef::Rgb kCaptionColor{235, 235, 15};
-constexpr float kFishHeight = 100.0f;
+// The picture's room at the row's left: inside the row with a little air.
+constexpr reef::Size kFishBox{140, kRowSize.height - 8};
 
 std::string text(const char* key) { return CommonDialog::text(key); }
 
@@ -101,15 +104,19 @@ void RankListLayer::createListView() {
     char name[32];
     std::snprintf(name, sizeof name, "fish_%d_01.png", row.first);
     if (reef::Sprite* const fish = reef::Sprite::createWithFrameName(name)) {
-      const float height = fish->getContentSize().height;
-      if (height > 0) fish->setScale(kFishHeight / height);
+      // Turned upright, the fish's width stands along the row's height: fit both ways, as
+      // the lobby's cards fit theirs.
+      const reef::Size fs = fish->getContentSize();
+      fish->setName("fish");
+      if (fs.width > 0 && fs.height > 0) {
+        fish->setScale(std::min(kFishBox.height / fs.width, kFishBox.width / fs.height));
+      }
       fish->setRotation(90);
       fish->setPosition(80, kRowSize.height / 2);
       button->addChild(fish, 10);
     }
-    char count[16];
-    std::snprintf(count, sizeof count, "%d", row.second);
-    if (reef::Label* const label = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", count)) {
+    if (reef::Label* const label =
+            reef::Label::createWithBitmapFont("fonts/wenzi.fnt", NumberText::grouped(static_cast<int64_t>(row.second)))) {
       label->setAnchorPoint(reef::Vec2(0.0f, 0.5f));
       label->setPosition(kRowSize.width / 2 + 80, kRowSize.height / 2);
       label->setName("count");

@@ -12,11 +12,15 @@
 #include "screens/GoldLayer.h"
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
+#include "services/NumberText.h"
 #include "ui/CommonDialog.h"
+#include "ui/LabelFit.h"
 
 namespace {
 
 constexpr reef::Rgb kTabTitleColor{137, 77, 0};
+constexpr float kDiamondX = 380.0f;
+constexpr float kBarWidth = 907.0f;
 
 std::string text(const char* key) { return CommonDialog::text(key); }
 
@@ -105,13 +109,14 @@ bool StoreLayer::init() {
     addChild(button, 10);
   }
   if (reef::NineSlice* const bottom = reef::NineSlice::create("bottombg.png")) {
-    bottom->setPreferredSize(reef::Size(907, 89));
+    bottom->setPreferredSize(reef::Size(kBarWidth, 89));
     bottom->setAnchorPoint(reef::Vec2(0.5f, 0.0f));
     bottom->setPosition(win.width / 2, 0);
     addChild(bottom);
   }
-  goldLabel = balance(this, "ico_common_sycee.png", reef::Vec2(150, 20), 0.4f, player()->getGoldString());
-  diamondLabel = balance(this, "diamond.png", reef::Vec2(380, 20), 0.3f, player()->getDiamondString());
+  goldLabel = balance(this, "ico_common_sycee.png", reef::Vec2(150, 20), 0.4f, "");
+  diamondLabel = balance(this, "diamond.png", reef::Vec2(kDiamondX, 20), 0.3f, "");
+  updatePlayerInfoView();
 
   tabs = reef::LayerSwitcher::create({GoldLayer::create(), DiamondLayer::create()});
   addChild(tabs);
@@ -129,10 +134,21 @@ void StoreLayer::onExit() {
 }
 
 void StoreLayer::didGetHttpData(BaseHttpObject* record) {
-  if (record != nullptr && record->eventId == BaseHttpObject::kPayResultEvent) updatePlayerInfoView();
+  if (record == nullptr) return;
+  if (record->eventId == BaseHttpObject::kPayResultEvent || record->eventId == BaseHttpObject::kPointSpendEvent) {
+    updatePlayerInfoView();
+  }
 }
 
 void StoreLayer::updatePlayerInfoView() {
-  if (diamondLabel) diamondLabel->setString(player()->getDiamondString());
-  if (goldLabel) goldLabel->setString(player()->getGoldString());
+  // Gold runs up to the diamond icon, diamonds up to the bar's right end.
+  const float barRight = reef::Engine::get().getWinSize().width / 2 + kBarWidth / 2;
+  if (goldLabel) {
+    goldLabel->setString(NumberText::grouped(player()->getGoldString()));
+    LabelFit::fitWidth(goldLabel, kDiamondX - 10 - goldLabel->getPosition().x, 1.0f);
+  }
+  if (diamondLabel) {
+    diamondLabel->setString(NumberText::grouped(player()->getDiamondString()));
+    LabelFit::fitWidth(diamondLabel, barRight - 30 - diamondLabel->getPosition().x, 1.0f);
+  }
 }

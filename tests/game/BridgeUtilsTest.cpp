@@ -310,7 +310,8 @@ TEST_F(BridgeUtilsTest, ExchangingPointsPaysFivePerPointAndNeverLeavesNegativePo
     EXPECT_EQ(player()->getGold(), gold + c.goldGain);
     const std::string message = c.messageKey ? CommonDialog::text(c.messageKey) : "";
     EXPECT_EQ(dialogMessages(), (std::vector<std::string>{message}));
-    EXPECT_TRUE(delivered().empty()) << "no event for an exchange";
+    // A confirmed exchange tells the screens to redraw their balances; nothing else posts.
+    EXPECT_EQ(delivered(), c.goldGain > 0 ? (Events{{50003, 0}}) : Events{});
     screen->removeAllChildren();
   }
 }

@@ -18,6 +18,7 @@
 #include "engine/Store.h"
 #include "player/OnlineRewardsLogic.h"
 #include "player/Player.h"
+#include "services/NumberText.h"
 #include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"
 
@@ -100,7 +101,7 @@ TEST_F(OnlineRewardsLayerTest, AFreshLaunchShowsTheCountdownOnCellZeroAndAmounts
     EXPECT_FALSE(marked(i)) << i;
     ASSERT_NE(claimButton(i), nullptr) << i;
     EXPECT_FALSE(claimButton(i)->isVisible()) << i;
-    EXPECT_EQ(status(i), i == 0 ? clock(steps[0].getMin()) : std::to_string(steps[i].getGold())) << i;
+    EXPECT_EQ(status(i), i == 0 ? clock(steps[0].getMin()) : NumberText::grouped(steps[i].getGold())) << i;
   }
   const int min = steps[0].getMin();
   EXPECT_EQ(layer->getRemainLabel()->getString(),

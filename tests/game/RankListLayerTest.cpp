@@ -22,6 +22,7 @@
 #include "engine/Store.h"
 #include "player/Player.h"
 #include "screens/LoginScene.h"
+#include "services/NumberText.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(RankListLayerTest, SixRowsWithThePlayersCountsAtOpening) {
   for (int i = 0; i < 6; ++i) {
     const std::string id = std::to_string(1020 - i);
     EXPECT_EQ(rows[i].first, "fish_" + id + "_01.png") << i;
-    EXPECT_EQ(rows[i].second, std::to_string(ranks.at(id))) << i;
+    EXPECT_EQ(rows[i].second, NumberText::grouped(static_cast<int64_t>(ranks.at(id)))) << i;
   }
   EXPECT_NE(rows[3].second, "0");  // 1017 was just caught
 
@@ -113,19 +114,23 @@ TEST_F(RankListLayerTest, SixRowsWithThePlayersCountsAtOpening) {
   EXPECT_EQ(shown(reopened.get())[0].second, std::to_string(ranks.at("1020") + 1));
 }
 
-TEST_F(RankListLayerTest, FishPicturesAreScaledToTheRowHeight) {
+TEST_F(RankListLayerTest, EveryFishPictureFitsInsideItsRow) {
+  // Scaled to a fixed height and turned, the turtle stood 129 points tall in an 80-point row.
   const reef::Handle<RankListLayer> layer(RankListLayer::create());
-  ASSERT_FALSE(layer->getListView()->getItems().empty());
-  const reef::Node* const button = layer->getListView()->getItems().front()->getChildByName("Title Button");
-  ASSERT_NE(button, nullptr);
-  bool found = false;
-  for (const reef::Node* child : button->getChildren()) {
-    if (child->getRotation() != 90) continue;
-    found = true;
-    EXPECT_NEAR(child->getContentSize().height * child->getScaleY(), 100.0f, 0.01f);
-    EXPECT_FLOAT_EQ(child->getPosition().x, 80.0f);
+  ASSERT_EQ(layer->getListView()->getItems().size(), 6u);
+  for (const reef::Node* item : layer->getListView()->getItems()) {
+    const reef::Node* const row = item->getChildByName("Title Button");
+    ASSERT_NE(row, nullptr);
+    const reef::Node* const fish = row->getChildByName("fish");
+    ASSERT_NE(fish, nullptr) << "the fish sheets are loaded";
+    const reef::Rect box = fish->getBoundingBox();  // in the row's space, turned
+    const reef::Size size = row->getContentSize();
+    EXPECT_GE(box.minX(), 0.0f);
+    EXPECT_GE(box.minY(), 0.0f);
+    EXPECT_LE(box.maxY(), size.height);
+    EXPECT_LE(box.maxX(), size.width / 2) << "clear of the count";
+    EXPECT_GT(box.size.height, size.height * 0.5f) << "and not shrunk to a dot";
   }
-  EXPECT_TRUE(found) << "fish_1020_01.png is in the sheets";
 }
 
 TEST_F(RankListLayerTest, ATapOnTheCloseButtonRemovesTheWindow) {

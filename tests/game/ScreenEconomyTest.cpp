@@ -3,6 +3,9 @@
 // or drop the overlay, and purchase results reach a screen only while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,10 +25,13 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/ListView.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Store.h"
 #include "game/GameScene.h"
+#include "game/PlayerInfoWidget.h"
+#include "player/BridgeUtils.h"
 #include "player/Player.h"
 #include "screens/HelpLayer.h"
 #include "screens/LobbyScene.h"
@@ -34,6 +40,7 @@
 #include "screens/StoreLayer.h"
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
+#include "services/NumberText.h"
 #include "ui/CommonDialog.h"
 #include "ui/LoadingLayer.h"
 
@@ -236,6 +243,98 @@ TEST_F(ScreenEconomyTest, PointsDialogsSpendOrDropTheOverlay) {
   }
 }
 
+// A confirmed exchange stores the gold and every shown balance follows at once: the lobby's
+// bar and an open store's bar.
+TEST_F(ScreenEconomyTest, AConfirmedExchangeRedrawsEveryShownBalance) {
+  LobbyScene* const lobby = runLobby();
+  tap(lobby, "store");
+  const std::vector<StoreLayer*> stores = windows<StoreLayer>(lobby);
+  ASSERT_EQ(stores.size(), 1u);
+  player()->points = 40;
+  BridgeUtils::getInstance()->spendPoint(40);
+  BridgeUtils::getInstance()->onSpendPointResult(40, 0);
+  reef::Engine::get().frame(kStep);
+  const std::string shown = NumberText::grouped(player()->getGoldString());
+  EXPECT_EQ(lobby->getGoldLabel()->getString(), shown);
+  EXPECT_EQ(stores.front()->getGoldLabel()->getString(), shown);
+}
+
+// Every balance label stays inside its frame up to the largest balance the store can hold,
+// at every window size; cards of one row share one text size.
+TEST_F(ScreenEconomyTest, BalancesFitTheirFramesUpToTheLargestBalance) {
+  const auto worldBox = [](const reef::Node* node) {
+    const reef::Size size = node->getContentSize();
+    const reef::Vec2 a = node->convertToWorldSpace(reef::Vec2(0, 0));
+    const reef::Vec2 b = node->convertToWorldSpace(reef::Vec2(size.width, size.height));
+    return reef::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  };
+  const auto inside = [](const reef::Rect& inner, const reef::Rect& outer) {
+    return inner.minX() >= outer.minX() - 0.5f && inner.maxX() <= outer.maxX() + 0.5f &&
+           inner.minY() >= outer.minY() - 0.5f && inner.maxY() <= outer.maxY() + 0.5f;
+  };
+  for (const reef::Size frame : {reef::Size(1136, 640), reef::Size(960, 720), reef::Size(800, 480)}) {
+    SCOPED_TRACE(::testing::Message() << frame.width << "x" << frame.height);
+    reef::Engine::get().reset();
+    reef::Engine::get().setFrameSize(frame);
+    player()->setGold(INT64_MAX);
+    player()->setDiamond(INT64_MAX);
+
+    LobbyScene* const lobby = runLobby();
+    const reef::Node* const bar = lobby->getChildByName("bottomBar");
+    ASSERT_NE(bar, nullptr);
+    float buttons = worldBox(bar).maxX();
+    for (const char* name : {"store", "onlineRewards", "achievements"}) {
+      buttons = std::min(buttons, worldBox(bar->getChildByName(name)).minX());
+    }
+    for (const reef::Label* label : {lobby->getGoldLabel(), lobby->getDiamondLabel()}) {
+      EXPECT_GT(label->getString().size(), 20u) << label->getString();
+      EXPECT_TRUE(inside(worldBox(label), worldBox(bar))) << label->getString();
+      EXPECT_LE(worldBox(label).maxX(), buttons) << label->getString();
+    }
+    // The room cards: one size for all names and one for all limits, each inside its card.
+    std::vector<float> nameScales, limitScales;
+    const auto* const rooms = dynamic_cast<const reef::ListView*>(lobby->getChildByName("roomList"));
+    ASSERT_NE(rooms, nullptr);
+    for (const reef::Node* item : rooms->getItems()) {
+      const reef::Node* const card = item->getChildByName("Title Button");
+      if (!card) continue;
+      const reef::Rect box = worldBox(card);
+      for (const char* name : {"roomName", "roomLimit"}) {
+        const reef::Node* const label = card->getChildByName(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(inside(worldBox(label), box)) << name;
+        (name[4] == 'N' ? nameScales : limitScales).push_back(label->getScaleX());
+      }
+    }
+    ASSERT_EQ(limitScales.size(), 4u);
+    for (const std::vector<float>* scales : {&nameScales, &limitScales}) {
+      EXPECT_EQ(*std::min_element(scales->begin(), scales->end()), *std::max_element(scales->begin(), scales->end()));
+    }
+
+    tap(lobby, "store");
+    const std::vector<StoreLayer*> stores = windows<StoreLayer>(lobby);
+    ASSERT_EQ(stores.size(), 1u);
+    const reef::Label* const storeGold = stores.front()->getGoldLabel();
+    const reef::Label* const storeDiamonds = stores.front()->getDiamondLabel();
+    float diamondIcon = 1e9f;
+    for (const reef::Node* child : stores.front()->getChildren()) {
+      reef::NodeInfo info;
+      child->describe(info);
+      if (info.picture.find("diamond.png") != std::string::npos) diamondIcon = std::min(diamondIcon, worldBox(child).minX());
+    }
+    EXPECT_LE(worldBox(storeGold).maxX(), diamondIcon);
+    EXPECT_LE(worldBox(storeDiamonds).maxX(), reef::Engine::get().getVisibleSize().width / 2 + 907 / 2.0f);
+
+    GameScene* const game = runGame();
+    const PlayerInfoWidget* const panel = game->getPlayerInfo();
+    ASSERT_NE(panel, nullptr);
+    const reef::Rect back = worldBox(panel->getChildByName("background"));
+    for (const reef::Label* label : {panel->getGoldLabel(), panel->getDiamondLabel()}) {
+      EXPECT_TRUE(inside(worldBox(label), back)) << label->getString();
+    }
+  }
+}
+
 // 50002 in the lobby: an offer of five gold a point (104), or 105 with no points; both on the
 // stack as windows the back key leaves alone.
 TEST_F(ScreenEconomyTest, PointsAnswerOpensTheOfferOrTheNotice) {
@@ -282,7 +381,7 @@ TEST_F(ScreenEconomyTest, PurchaseResultsReachTheRunningScreenOnly) {
     }
     if (auto* const lobby = dynamic_cast<LobbyScene*>(scene)) {
       ASSERT_NE(lobby->getGoldLabel(), nullptr);
-      EXPECT_EQ(lobby->getGoldLabel()->getString(), player()->getGoldString());
+      EXPECT_EQ(lobby->getGoldLabel()->getString(), NumberText::grouped(player()->getGoldString()));
     } else {
       post(BaseHttpObject::kPointQueryEvent, 0);
       EXPECT_TRUE(dialogs(scene).empty());

@@ -24,6 +24,7 @@
 #include "screens/GoldLayer.h"
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
+#include "services/NumberText.h"
 
 namespace {
 
@@ -94,19 +95,19 @@ TEST_F(StoreLayerTest, APurchaseResultRedrawsTheBottomBarWhileOnScreen) {
   scene->addChild(store.get());
   ASSERT_EQ(store->getTabs()->getCurrentIndex(), 0);
   player->setGold(player->getGold() + 10000);
-  EXPECT_NE(store->getGoldLabel()->getString(), player->getGoldString());
+  EXPECT_NE(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString()));
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50002, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
-  EXPECT_NE(store->getGoldLabel()->getString(), player->getGoldString()) << "other events are ignored";
+  EXPECT_NE(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString())) << "other events are ignored";
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
-  EXPECT_EQ(store->getGoldLabel()->getString(), player->getGoldString());
+  EXPECT_EQ(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString()));
 
   store->removeFromParent(true);
   player->setDiamond(player->getDiamond() + 5);
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
-  EXPECT_NE(store->getDiamondLabel()->getString(), player->getDiamondString()) << "off screen it does not listen";
+  EXPECT_NE(store->getDiamondLabel()->getString(), NumberText::grouped(player->getDiamondString())) << "off screen it does not listen";
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ o = d('early.open')
 assert o['stack'] == [{'kind': 0, 'window': 'OnlineRewardsLayer'}], o['stack']
 assert claims(o) == [] and marks(o) == 0, claims(o)
 assert caption(o) == [clock(1)], caption(o)
-assert labels(o) == ['0:1'] + [str(s['gold']) for s in steps[1:]], labels(o)
+assert labels(o) == ['0:1'] + [grouped(s['gold']) for s in steps[1:]], labels(o)
 " "one second early"
 
 # 2. At step 0's time: its claim button; claiming it credits the gold and restarts the count.
@@ -70,14 +70,14 @@ o, c = d('claim.open'), d('claim.claimed')
 buttons = claims(o)
 assert len(buttons) == 1 and buttons[0]['enabled'] and buttons[0]['text'] == text('get_title'), buttons
 # The first waiting step carries the clock, which has run out with step 0's time.
-assert labels(o) == [text('get_gold'), '0:0'] + [str(s['gold']) for s in steps[2:]], labels(o)
+assert labels(o) == [text('get_gold'), '0:0'] + [grouped(s['gold']) for s in steps[2:]], labels(o)
 gold = steps[0]['gold']
 assert c['player']['gold'] == o['player']['gold'] + gold, (c['player'], o['player'])
 assert [x['message'] for x in c['dialogs']] == ['%s %d %s' % (text('online_get_gold_tip'), gold, text('gold'))], c['dialogs']
-assert [n['text'] for n in c['nodes'] if n['name'] == 'goldLabel'] == [c['player']['goldShown']], 'lobby not redrawn'
+assert [n['text'] for n in c['nodes'] if n['name'] == 'goldLabel'] == [grouped(c['player']['goldShown'])], 'lobby not redrawn'
 assert claims(c) == [] and marks(c) == 1, (claims(c), marks(c))
 assert labels(c) == [text('did_get_title'), '%d:%d' % (steps[1]['min'] // 60, steps[1]['min'] % 60)] + \
-    [str(s['gold']) for s in steps[2:]], labels(c)
+    [grouped(s['gold']) for s in steps[2:]], labels(c)
 # The caption takes the new count at the window's next tick.
 assert caption(d('claim.tick')) == [clock(steps[1]['min'] - 1)], caption(d('claim.tick'))
 assert stored('day') == '$DAY:1|0|0|0|0', stored('day')
@@ -98,7 +98,7 @@ check "
 o = d('later.open')
 assert marks(o) == 0 and claims(o) == [], (marks(o), claims(o))
 m = steps[0]['min'] - 1
-assert labels(o) == ['%d:%d' % (m // 60, m % 60)] + [str(s['gold']) for s in steps[1:]], labels(o)
+assert labels(o) == ['%d:%d' % (m // 60, m % 60)] + [grouped(s['gold']) for s in steps[1:]], labels(o)
 assert stored('day') == '$NEXT_DAY:0|0|0|0|0', stored('day')
 " "a later day"
 

@@ -54,9 +54,9 @@ assert a['player']['diamonds'] == l['player']['diamonds']
 assert not a['loading'], 'overlay still up after the answer'
 assert notices(a) == [text('charge_success')], a['dialogs']
 assert a['scene'] == 'LobbyScene' and a['stack'] == s['stack'], 'the notice is not a window of the stack'
-assert [n['text'] for n in named(a, 'goldLabel')] == [a['player']['goldShown']], named(a, 'goldLabel')
-assert store_bar(s) == [l['player']['goldShown'], l['player']['diamondsShown']], store_bar(s)
-assert store_bar(a) == [a['player']['goldShown'], a['player']['diamondsShown']], store_bar(a)
+assert [n['text'] for n in named(a, 'goldLabel')] == [grouped(a['player']['goldShown'])], named(a, 'goldLabel')
+assert store_bar(s) == [grouped(l['player']['goldShown']), grouped(l['player']['diamondsShown'])], store_bar(s)
+assert store_bar(a) == [grouped(a['player']['goldShown']), grouped(a['player']['diamondsShown'])], store_bar(a)
 " "purchase success"
 
 # 2. Failure: the fail notice and no balance or label changed.
@@ -66,8 +66,8 @@ l, a = d('failed.lobby'), d('failed.answered')
 assert d('failed.waiting')['loading'] and not a['loading']
 assert notices(a) == [text('charge_fail')], a['dialogs']
 assert a['player'] == l['player'], (a['player'], l['player'])
-assert [n['text'] for n in named(a, 'goldLabel')] == [l['player']['goldShown']]
-assert store_bar(a) == [l['player']['goldShown'], l['player']['diamondsShown']], store_bar(a)
+assert [n['text'] for n in named(a, 'goldLabel')] == [grouped(l['player']['goldShown'])]
+assert store_bar(a) == [grouped(l['player']['goldShown']), grouped(l['player']['diamondsShown'])], store_bar(a)
 " "purchase failure"
 
 # 3. No answer: the overlay holds for 30 s after the tap, then goes; nothing is shown or paid.
@@ -94,8 +94,8 @@ amount = int(shop[0]['gold'])
 assert int(a['player']['goldShown']) == int(g['player']['goldShown']) + amount, (a['player'], g['player'])
 assert notices(a) == [text('charge_success')], a['dialogs']
 def panel(dump): return [n['text'] for n in after(dump, 'PlayerInfoWidget') if n['name'] == 'gold'][:1]
-assert panel(w) == [g['player']['goldShown']] and panel(a) == [a['player']['goldShown']], (panel(w), panel(a))
-assert store_bar(a) == [a['player']['goldShown'], a['player']['diamondsShown']], store_bar(a)
+assert panel(w) == [grouped(g['player']['goldShown'])] and panel(a) == [grouped(a['player']['goldShown'])], (panel(w), panel(a))
+assert store_bar(a) == [grouped(a['player']['goldShown']), grouped(a['player']['diamondsShown'])], store_bar(a)
 " "purchase on the fishing screen"
 
 echo "economy_store: all passed"

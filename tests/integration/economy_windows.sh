@@ -53,7 +53,7 @@ for screen, scene in (('lobby', 'LobbyScene'), ('game', 'GameScene')):
     assert r['scene'] == scene and r['stack'] == [{'kind': 0, 'window': 'RankListLayer'}], (screen, r['stack'])
     nodes = window(r, 'RankListLayer')
     pictures = [n['picture'] for n in nodes if n.get('picture', '').startswith('fish_')]
-    shown = [int(n['text']) for n in nodes if n['name'] == 'count']
+    shown = [int(n['text'].replace(',', '')) for n in nodes if n['name'] == 'count']
     ids = list(range(1020, 1014, -1))
     assert pictures == ['fish_%d_01.png' % i for i in ids], (screen, pictures)
     assert shown == [counts[str(i)] for i in ids], (screen, shown)

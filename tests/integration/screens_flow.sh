@@ -52,7 +52,9 @@ for lang, logo, table in (('en', 'logo4.png', 'text.property.en_US'), ('zh', 'lo
     lobby = d(f'start_{lang}.lobby')
     assert lobby['scene'] == 'LobbyScene', lobby['scene']
     limits = [n['text'] for n in named(lobby, 'roomLimit')]
-    assert limits == [label + '0-20000', label + '500-100000', label + '5000-1000000', label + '>50000'], limits
+    g = lambda v: grouped(v, lang)
+    assert limits == [label + g(0) + '-' + g(20000), label + g(500) + '-' + g(100000), label + g(5000) + '-' + g(1000000),
+                      label + '>' + g(50000)], limits
     assert len(named(lobby, 'roomFish')) == 4, 'one fish per card'
     assert lobby['dialogs'] == [], lobby['dialogs']
     # The back key in the lobby asks whether to leave.

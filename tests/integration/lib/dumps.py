@@ -29,6 +29,27 @@ def after(dump, kind):
     return nodes[first[0]:] if first else []
 
 
+def grouped(value, lang='en'):
+    """A number as the game's labels show it: 1,234,567 in English, 123万4567 in Chinese."""
+    v = int(value)
+    if lang != 'zh':
+        return f'{v:,}'
+    def below_yi(n, pad):
+        wan, rest = divmod(n, 10000)
+        if wan == 0:
+            return f'{rest:04d}' if pad else str(rest)
+        return (f'{wan:04d}' if pad else str(wan)) + '万' + (f'{rest:04d}' if rest else '')
+    def myriads(n):
+        if n < 10 ** 8:
+            return below_yi(n, False)
+        yi, rest = divmod(n, 10 ** 8)
+        head = myriads(yi) + '亿'
+        if rest == 0:
+            return head
+        return head + ('0000万' + f'{rest:04d}' if rest < 10000 else below_yi(rest, True))
+    return ('-' if v < 0 else '') + myriads(abs(v))
+
+
 def box_centre(node):
     b = node['box']
     return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)

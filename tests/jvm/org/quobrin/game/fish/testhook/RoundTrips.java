@@ -17,6 +17,7 @@ import org.quobrin.game.fish.JavaCallJni;
 final class RoundTrips {
     private static final int PURCHASE = 50001;
     private static final int POINTS = 50002;
+    private static final int EXCHANGED = 50003;
     // Four-byte characters included: JNI's own string constructor would mangle them.
     private static final String ITEM_NAME = "金币 ×6000 · Größe 🐟";
 
@@ -130,7 +131,8 @@ final class RoundTrips {
             frames();
             same(gold + c.gold(), GameTestHook.gold(), c.what() + ": gold");
             same(c.pointsAfter(), GameTestHook.points(), c.what() + ": points");
-            sameResults(new int[0], c.what() + ": an exchange posts nothing");
+            // A confirmed exchange tells the screens to redraw their balances.
+            sameResults(c.code() == 0 ? new int[] {EXCHANGED, 0} : new int[0], c.what() + ": exchange results");
             String expected = c.messageKey() == null ? "" : GameTestHook.localText(c.messageKey());
             same(expected, lastDialog(), c.what() + ": dialog");
         }
