@@ -1,6 +1,7 @@
 #include "engine/CheckBox.h"
 
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/Sprite.h"
 
 namespace reef {
@@ -118,10 +119,13 @@ void CheckBox::onTouchEnded(Touch& touch) {
   pressed_ = false;
   if (toggle) selected_ = !selected_;
   refreshLook();
-  if (toggle && onChange_) {
+  if (!toggle) return;
+  const Handle<CheckBox> keep(this);
+  if (onChange_) {
     const ChangeHandler handler = onChange_;
     handler(this, selected_);
   }
+  notifyPressed();
 }
 
 void CheckBox::onTouchCancelled(Touch& /*touch*/) {

@@ -1,10 +1,27 @@
 #include "engine/Control.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace reef {
 
+namespace {
+Control::PressObserver& pressObserver() {
+  static Control::PressObserver observer;
+  return observer;
+}
+}  // namespace
+
 Control::Control() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+void Control::setPressObserver(PressObserver observer) { pressObserver() = std::move(observer); }
+
+void Control::notifyPressed() const {
+  // A copy: the observer may replace itself.
+  const PressObserver observer = pressObserver();
+  if (observer) observer(*this);
+}
 
 Control::~Control() {
   if (listening_) Input::get().removeListenersFor(this);

@@ -4,6 +4,8 @@
 // registers while it is in a running scene; a touch it claims is swallowed. A control may
 // pass what its touches do on to the nearest enclosing control that intercepts them (a
 // list view), which can take a drag away from it.
+#include <functional>
+
 #include "engine/Input.h"
 #include "engine/Node.h"
 
@@ -43,6 +45,12 @@ class Control : public Node {
   void onExit() override;
   void describe(NodeInfo& info) const override;
 
+  // Hears every press a widget acts on (a button's click, a check box's toggle), right
+  // after the widget's own handler: one for the process, so that a game can answer every
+  // press alike. An empty function stops it.
+  using PressObserver = std::function<void(const Control&)>;
+  static void setPressObserver(PressObserver observer);
+
   Control();
   ~Control() override;
 
@@ -57,6 +65,8 @@ class Control : public Node {
   // Whether touches of descendant controls are handed to this one, and the hand-over.
   virtual bool interceptsChildTouches() const { return false; }
   virtual void interceptTouch(TouchPhase phase, Control* sender, Touch& touch) {}
+  // Subclasses call it when a press acts, after their handler.
+  void notifyPressed() const;
 
  private:
   void dispatch(TouchPhase phase, Touch& touch);

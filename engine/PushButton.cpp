@@ -2,6 +2,7 @@
 
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/NineSlice.h"
 #include "engine/Sprite.h"
 
@@ -207,11 +208,15 @@ void PushButton::onTouchEnded(Touch& touch) {
     pressed_ = false;
     onPressStateChangedToNormal();
   }
-  if (click && onClick_) {
-    // A copy: the handler may replace itself or drop the button.
+  if (!click) return;
+  // Kept alive through the handler, which may drop the button, for the press observer.
+  const Handle<PushButton> keep(this);
+  if (onClick_) {
+    // A copy: the handler may replace itself.
     const ClickHandler handler = onClick_;
     handler(this);
   }
+  notifyPressed();
 }
 
 void PushButton::onTouchCancelled(Touch& /*touch*/) {

@@ -75,6 +75,21 @@ TEST_F(CheckBoxTest, EveryTapTogglesAndReportsTheNewState) {
   EXPECT_EQ(shown(), (std::vector<std::string>{"audio_off.png", "audio_on.png"}));
 }
 
+TEST_F(CheckBoxTest, PressObserverHearsEveryToggleAfterTheHandler) {
+  std::vector<std::string> heard;
+  reef::Control::setPressObserver([&](const reef::Control& widget) {
+    EXPECT_EQ(&widget, box);
+    heard.push_back(box->isSelected() ? "on" : "off");
+  });
+  box->setChangeHandler([&heard](CheckBox*, bool selected) { heard.push_back(selected ? "handler on" : "handler off"); });
+  tap({100, 100}, {100, 100});
+  tap({100, 100}, {300, 100});  // released outside: no toggle
+  box->setSelected(false);      // set by the program: no press
+  tap({100, 100}, {100, 100});
+  reef::Control::setPressObserver(nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"handler on", "on", "handler on", "on"}));
+}
+
 TEST_F(CheckBoxTest, SetSelectedShowsTheMarkWithoutReporting) {
   box->setSelected(true);
   EXPECT_TRUE(box->isSelected());

@@ -269,4 +269,40 @@ TEST_F(PushButtonTest, HandlerMayRemoveItsOwnButton) {
   EXPECT_EQ(behind, 1);
 }
 
+// The process-wide press observer, put back when the test ends however it ends.
+struct ObserverGuard {
+  ~ObserverGuard() { reef::Control::setPressObserver(nullptr); }
+};
+
+TEST_F(PushButtonTest, PressObserverHearsEveryClickRightAfterItsHandler) {
+  const ObserverGuard guard;
+  std::vector<std::string> heard;
+  reef::Control::setPressObserver([&heard](const reef::Control& widget) { heard.push_back("press " + widget.getName()); });
+  PushButton* const button = addButton();
+  button->setName("ok");
+  button->setClickHandler([&heard](PushButton*) { heard.push_back("click"); });
+  const auto press = [this](const Vec2& down, const Vec2& up) {
+    input().touchBegan(1, down);
+    input().touchEnded(1, up);
+  };
+
+  press({300, 200}, {300, 200});
+  EXPECT_EQ(heard, (std::vector<std::string>{"click", "press ok"}));
+  heard.clear();
+  press({300, 200}, {400, 200});  // released outside: no click, nothing heard
+  button->setEnabled(false);
+  press({300, 200}, {300, 200});
+  EXPECT_TRUE(heard.empty());
+
+  // A button with no handler still answers; one whose handler drops it is heard intact.
+  button->setEnabled(true);
+  button->setClickHandler(nullptr);
+  press({300, 200}, {300, 200});
+  button->setClickHandler([](PushButton* self) { self->removeFromParent(); });
+  reef::FramePool::drain();  // only the scene holds it now
+  press({300, 200}, {300, 200});
+  EXPECT_EQ(heard, (std::vector<std::string>{"press ok", "press ok"}));
+  EXPECT_TRUE(scene->getChildren().empty());
+}
+
 }  // namespace
