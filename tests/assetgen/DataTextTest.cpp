@@ -26,7 +26,7 @@ const char* const kKeys[] = {
     "call_tip_2",       "call_tip_3",         "room_tip3",        "store_title",      "gold",
     "diamond",          "online_rewards",     "online_time_remain", "get_gold",       "get_title",
     "did_get_title",    "online_get_gold_tip", "achievement",     "category",         "death_num",
-    "fish_help"};
+    "fish_help",        "broke_tip"};
 
 std::unique_ptr<TextUtils::StringMap> loadTable(const char* language) {
   const std::string path = kAssets + "/configs/text.property." + language;

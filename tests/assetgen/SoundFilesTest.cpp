@@ -42,6 +42,15 @@ void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 const SoundCase kSounds[] = {
     {"shoot.mp3", 0.1, 0.4, false},      // every shot, 0.4 s apart: over before the next
+    {"shoot_2.mp3", 0.1, 0.4, false},    // the shots played in turn with it
+    {"shoot_3.mp3", 0.1, 0.4, false},
+    {"click.mp3", 0.03, 0.2, false},     // every button press: a tick, never in the way
+    {"level_up.mp3", 0.1, 0.4, false},
+    {"level_down.mp3", 0.1, 0.4, false},
+    {"freeze_on.mp3", 0.5, 1.2, false},
+    {"freeze_off.mp3", 0.4, 1.0, false},
+    {"call.mp3", 0.6, 1.3, false},
+    {"bigwin.mp3", 1.2, 2.5, false},     // under the big-win banner's second of counting
     {"gift.mp3", 0.3, 1.0, false},       // a coin jingle per catch
     {"bomb.mp3", 1.0, 2.5, false},       // a deep blast
     {"WaveEnter.mp3", 1.8, 3.5, false},  // a wave rushing in

@@ -1,4 +1,5 @@
-// Screen effects: the freeze overlay, the freeze sign and its countdown ring, the spinner.
+// Screen effects: the freeze overlay, the freeze sign and its countdown ring, the spinner,
+// the broke player's speech bubble.
 #include <algorithm>
 #include <cmath>
 
@@ -166,6 +167,44 @@ void paintSpinner(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   }
 }
 
+// A speech bubble pointing down at the cannon: a rounded body, a tail under its middle, a
+// soft shadow and a light rim. The lowest `tail` share of the height is the tail.
+void paintSpeechBubble(cairo_t* cr, const ParamSet& p, double w, double h, double) {
+  const Rgba fill = p.color("fill", {0.05, 0.16, 0.32, 0.92});
+  const Rgba rim = p.color("rim", {1, 0.82, 0.35, 1});
+  const double border = p.num("border", 4);
+  const double radius = p.num("radius", 26);
+  const double tail = h * p.num("tail", 0.2);
+  const double pad = border + 4;  // room for the shadow and the rim
+  const double bx = pad, by = pad, bw = w - 2 * pad, bh = h - tail - 2 * pad + border;
+  const auto outline = [&](double grow) {
+    cairo_new_path(cr);
+    roundRectPath(cr, bx - grow, by - grow, bw + 2 * grow, bh + 2 * grow, radius + grow);
+    const double cx = w / 2, half = tail * 0.75;
+    cairo_move_to(cr, cx - half - grow, by + bh - 1);
+    cairo_line_to(cr, cx, h - pad + grow);
+    cairo_line_to(cr, cx + half + grow, by + bh - 1);
+    cairo_close_path(cr);
+  };
+  cairo_save(cr);
+  cairo_translate(cr, 0, 3);
+  outline(border);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  outline(border);
+  setSource(cr, rim);
+  cairo_fill(cr);
+  outline(0);
+  verticalGradient(cr, by, by + bh, lighter(fill, 0.25), fill);
+  cairo_fill(cr);
+  // A gloss along the top edge.
+  cairo_new_path(cr);
+  roundRectPath(cr, bx + radius * 0.5, by + 4, bw - radius, bh * 0.3, radius * 0.5);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void registerEffectPainters(std::map<std::string, Painter>& map) {
@@ -173,6 +212,7 @@ void registerEffectPainters(std::map<std::string, Painter>& map) {
   map["snowBadge"] = paintSnowBadge;
   map["countdownRing"] = paintCountdownRing;
   map["spinner"] = paintSpinner;
+  map["speechBubble"] = paintSpeechBubble;
 }
 
 }  // namespace art
