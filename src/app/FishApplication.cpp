@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "player/BridgeUtils.h"
 #include "screens/LoginScene.h"
+#include "ui/PressSounds.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ bool FishApplication::applicationDidFinishLaunching() {
 
   // The stored player must exist before any screen reads it.
   CommonGlobal::getInstance();
+  PressSounds::install();
 
   LoginScene* const first = LoginScene::create();
   if (first == nullptr) {

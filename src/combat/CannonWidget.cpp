@@ -117,7 +117,9 @@ int CannonWidget::directionForRotation(float rotation) {
 }
 
 void CannonWidget::fire(const reef::Vec2& target) {
-  AudioManager::getInstance()->playSound("audio/shoot.mp3");
+  // Three slightly different shots in turn: the one sound heard most never drills.
+  static const char* const kShotSounds[] = {"audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"};
+  AudioManager::getInstance()->playSound(kShotSounds[shotsFired++ % 3]);
   rotateCannon(target);
   const int d = directionForRotation(getRotateAngle(target));
 

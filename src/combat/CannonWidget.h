@@ -40,4 +40,5 @@ class CannonWidget : public reef::Control {
   reef::Sprite* barrel = nullptr;  // child of the base
   reef::Label* priceLabel = nullptr;  // child of the plate
   int level = kMinLevel;
+  unsigned shotsFired = 0;  // picks the shot's sound
 };

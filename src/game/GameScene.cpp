@@ -48,6 +48,12 @@
 #include "services/LanguageUtils.h"
 
 #include "combat/CannonWidget.h"
+#include "engine/Clock.h"
+#include "engine/Control.h"
+#include "engine/Layer.h"
+#include "game/BigWinBanner.h"
+#include "game/BrokeBubble.h"
+#include "game/PayoutStyle.h"
 #include "game/PlayerInfoWidget.h"
 #include "services/AudioManager.h"
 
@@ -78,6 +84,21 @@ reef::PushButton* makeButton(const char* normal, const char* pressed, const reef
 }
 
 Player* player() { return CommonGlobal::getInstance()->getPlayer(); }
+
+reef::Node* findNamed(reef::Node* root, const std::string& name) {
+  for (reef::Node* child : root->getChildren()) {
+    if (child->getName() == name) return child;
+    if (reef::Node* const below = findNamed(child, name)) return below;
+  }
+  return nullptr;
+}
+
+// What the blast shakes: everything but the controls, the windows and the overlays drawn
+// over play.
+bool shakes(reef::Node* node) {
+  return !dynamic_cast<reef::Control*>(node) && !dynamic_cast<reef::Layer*>(node) &&
+         !dynamic_cast<BrokeBubble*>(node) && !dynamic_cast<BigWinBanner*>(node);
+}
 
 }  // namespace
 
@@ -238,6 +259,15 @@ void GameScene::buildControls() {
   if (auto* const rank = dynamic_cast<reef::PushButton*>(getChildByName("achievements"))) {
     rank->setClickHandler([this](reef::PushButton*) { openWindow(RankListLayer::create()); });
   }
+
+  // Over the fish and the panel, under the windows; built now so that no effect loads a
+  // picture in the middle of play.
+  reef::Node* const minus = cannon ? findNamed(cannon, "levelDown") : nullptr;
+  if ((brokeBubble = BrokeBubble::create(minus))) {
+    brokeBubble->setPosition(W / 2, 140);
+    addChild(brokeBubble, kZCatchEffects);
+  }
+  if ((bigWin = BigWinBanner::create())) addChild(bigWin, kZCatchEffects);
 }
 
 void GameScene::openWindow(CommonLayer* window) {
@@ -284,6 +314,37 @@ void GameScene::didGetHttpData(BaseHttpObject* message) {
   updatePlayerInfoView();
 }
 
+void GameScene::visit(reef::Renderer& renderer, const reef::Transform& parentWorld, float parentAlpha) {
+  const double now = reef::Clock::frameTime();
+  if (!shake.isRunning(now) || !isVisible()) {
+    CommonScene::visit(renderer, parentWorld, parentAlpha);
+    return;
+  }
+  // The scene's own walk, with the playfield's children drawn moved by the shake.
+  const reef::Vec2 offset = shake.offsetAt(now);
+  const reef::Transform world = parentWorld * nodeToParentTransform();
+  reef::Transform moved = world;
+  moved.tx += offset.x;
+  moved.ty += offset.y;
+  // The water is drawn a little larger about the screen's centre, so that no edge of it
+  // shows while it moves.
+  const reef::Size win = reef::Engine::get().getWinSize();
+  const float grow = 1.0f + 2.0f * ScreenShake::kAmplitude / std::max(1.0f, std::min(win.width, win.height));
+  const float cx = win.width / 2;
+  const float cy = win.height / 2;
+  const reef::Transform water = moved * reef::Transform{grow, 0, 0, grow, cx - grow * cx, cy - grow * cy};
+  const float alpha = parentAlpha * (static_cast<float>(getOpacity()) / 255.0f);
+  const auto placed = [&](reef::Node* child) -> const reef::Transform& {
+    if (child == background) return water;
+    return shakes(child) ? moved : world;
+  };
+  const std::vector<reef::Node*>& children = getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getZOrder() < 0; ++i) children[i]->visit(renderer, placed(children[i]), alpha);
+  draw(renderer, world, alpha);
+  for (; i < children.size(); ++i) children[i]->visit(renderer, placed(children[i]), alpha);
+}
+
 int GameScene::getCannonLevel() const {
   if (cannon) return cannon->getLevel();
   return 1;
@@ -299,6 +360,7 @@ void GameScene::setRoomModel(const RoomModel& room) {
 bool GameScene::onTouchBegan(reef::Touch& touch) {
   idleTimer = 0.0f;
   touching = true;
+  if (brokeBubble) brokeBubble->holdBegan();
   aimPoint = touch.getLocation();
   if (cannon) cannon->rotateCannon(aimPoint);
   return true;
@@ -321,7 +383,12 @@ void GameScene::checkTouchStatus(float dt) {
     BridgeUtils::getInstance()->showAd(AD_TYPE_NORMAL);
     idleTimer = 0.0f;
   }
-  if (!touching || !(static_cast<double>(fireTimer) > kFireInterval)) return;
+  const bool fireDue = static_cast<double>(fireTimer) > kFireInterval;
+  if (brokeBubble) {
+    const int level = getCannonLevel();
+    brokeBubble->update(touching, fireDue, static_cast<int64_t>(currentRoom.rate) * level, player()->getGold(), level);
+  }
+  if (!touching || !fireDue) return;
 
   idleTimer = 0.0f;
   const int price = currentRoom.rate * getCannonLevel();
@@ -499,10 +566,19 @@ void GameScene::catchFish(NetWidget* net) {
   } else {
     player()->addGold(payout);
   }
-  killFish(fish, payout);
+  const int64_t shotPrice = static_cast<int64_t>(currentRoom.rate) * net->getRate();
+  killFish(fish, payout, shotPrice);
+  celebrate(payout, shotPrice);
 }
 
-void GameScene::killFish(FishWidget* fish, int64_t payout) {
+void GameScene::celebrate(int64_t payout, int64_t shotPrice) {
+  if (!bigWin || !PayoutStyle::isBigWin(payout, shotPrice)) return;
+  const reef::Size win = reef::Engine::get().getWinSize();
+  // Below the middle, where the fish-tide banner does not stand.
+  bigWin->play(payout, reef::Vec2(win.width / 2, win.height * 0.45f));
+}
+
+void GameScene::killFish(FishWidget* fish, int64_t payout, int64_t shotPrice) {
   if (!fish) return;
   const FishModel& kind = fish->getFishModel();
   const reef::Vec2 p = fish->getPosition();
@@ -548,6 +624,7 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
     reef::Label* const number = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", amount, reef::TextAlign::Left);
     if (number) {
       number->setName("payout");
+      number->setScale(PayoutStyle::numberScale(payout, shotPrice));
       number->setPosition(p);
       addChild(number, kZCatchEffects);
       number->runAction(reef::Sequence::create({reef::MoveTo::create(1.0f, reef::Vec2(p.x, p.y + 40)),
@@ -561,6 +638,7 @@ void GameScene::killFish(FishWidget* fish, int64_t payout) {
 
 void GameScene::killScreenFish() {
   AudioManager::getInstance()->playSound("audio/bomb.mp3");
+  shake.start(reef::Clock::frameTime());
   const reef::Size win = reef::Engine::get().getWinSize();
   std::vector<FishWidget*> doomed;
   for (const auto& entry : fishMap) {
@@ -569,11 +647,13 @@ void GameScene::killScreenFish() {
   }
   const int level = getCannonLevel();
   int64_t total = 0;
+  const int64_t shotPrice = static_cast<int64_t>(currentRoom.rate) * level;
   for (FishWidget* fish : doomed) {
     const int payout = currentRoom.rate * fish->getFishModel().getKillRate() * level;
     total += payout;
-    killFish(fish, payout);
+    killFish(fish, payout, shotPrice);
   }
+  celebrate(total, shotPrice);
   if (playerInfo) {
     playerInfo->consumeGold(-static_cast<int>(total));
     return;
@@ -615,12 +695,14 @@ void GameScene::freeze(bool on) {
   if (freezeButton) freezeButton->setEnabled(false);
   scheduleOnce("unFreeze", [this](float dt) { unFreeze(dt); }, 8.0f);
   addFrozenEffect(8.0f);
+  AudioManager::getInstance()->playSound("audio/freeze_on.mp3");
   fishLogic.freeze();
   for (const auto& entry : fishMap) entry.second->fleeze(on);
 }
 
 void GameScene::unFreeze(float /*dt*/) {
   if (freezeButton) freezeButton->setEnabled(true);
+  AudioManager::getInstance()->playSound("audio/freeze_off.mp3");
   fishLogic.unfreeze();
   for (const auto& entry : fishMap) entry.second->fleeze(false);
 }
@@ -759,6 +841,7 @@ void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
     case kDialogCallOffer:
       if (index != 0) {
         payDiamonds(kCallPriceRate * rate);
+        AudioManager::getInstance()->playSound("audio/call.mp3");
         fishLogic.callFishGroup();
       }
       break;

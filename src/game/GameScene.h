@@ -16,11 +16,14 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "fish/FishLogic.h"
+#include "game/ScreenShake.h"
 #include "services/Signal.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 
 class BaseHttpObject;
+class BigWinBanner;
+class BrokeBubble;
 class CannonWidget;
 class CommonLayer;
 class NetWidget;
@@ -120,7 +123,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   // Gold paid for a caught fish: room rate x catch multiplier x the net's rate.
   static int payoutOf(int roomRate, int multiplier, int netRate) { return roomRate * multiplier * netRate; }
   // The death of a caught fish (the gold is already credited): counts, effects, removal.
-  void killFish(FishWidget* fish, int64_t payout);
+  // `shotPrice`, the price of the shot that caught it, sizes the payout's number (0: plain).
+  void killFish(FishWidget* fish, int64_t payout, int64_t shotPrice = 0);
   // The bomb: every fish strictly inside the window dies; the total is credited once.
   void killScreenFish();
 
@@ -160,6 +164,11 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   float getIdleTimer() const { return idleTimer; }
   // The cannon's level, 1 while there is no cannon.
   int getCannonLevel() const;
+  BrokeBubble* getBrokeBubble() const { return brokeBubble; }
+  BigWinBanner* getBigWin() const { return bigWin; }
+
+  // Draws the playfield shaken while a blast's shake runs; the panel and buttons stay put.
+  void visit(reef::Renderer& renderer, const reef::Transform& parentWorld, float parentAlpha) override;
 
   GameScene();
   ~GameScene() override;
@@ -170,6 +179,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void openWindow(CommonLayer* window);
   void openItemDialog(int tag, const std::string& message);
   void payGold(int64_t amount);
+  // The big-win moment for a catch worth enough shot prices.
+  void celebrate(int64_t payout, int64_t shotPrice);
   void payDiamonds(int64_t amount);
 
   // Keeps `fishOrder` in step with `fishMap`: one entry per key, ascending.
@@ -199,4 +210,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   uint64_t lastNettedBullet = 0;  // serial of the bullet that opened the latest net; 0 none
   reef::Sprite* background = nullptr;
   float idleTimer = 0.0f;
+  // Drawing and sound on top of play: they read the rules' state and never change it.
+  BrokeBubble* brokeBubble = nullptr;  // children
+  BigWinBanner* bigWin = nullptr;
+  ScreenShake shake;
 };

@@ -34,6 +34,22 @@ open(path, "wb").write(bytes(b ^ mask for b in text))
 PY
 ASSETS="$WORK/assets"
 
+# shown_gold NAME GOLD SEED: a store in $WORK/NAME whose player shows GOLD. A first run
+# writes the fresh defaults, whose known text gives the scramble byte; the new balance is
+# written the same way.
+shown_gold() {
+  play "$1-setup" 'frames 1\n' --data-dir "$WORK/$1" --room 1 --seed "$3"
+  python3 - "$WORK/$1/fishgame.db" "$2" <<'PY'
+import base64, sqlite3, sys
+con = sqlite3.connect(sys.argv[1])
+stored = con.execute("select value from kv where key = 'PLAYER_GOLD_KEY'").fetchone()[0]
+mask = ord(stored[0]) ^ base64.b64encode(b"4024")[0]
+plain = base64.b64encode(str(int(sys.argv[2]) + 1024).encode()).decode()
+con.execute("update kv set value = ? where key = 'PLAYER_GOLD_KEY'", ("".join(chr(ord(c) ^ mask) for c in plain),))
+con.commit()
+PY
+}
+
 # Where the controls are.
 play layout 'frames 2\ndump @layout.json\n' --room 1 --seed 5
 read -r UP_X UP_Y DOWN_X DOWN_Y BOMB_X BOMB_Y FREEZE_X FREEZE_Y CALL_X CALL_Y < <(python3 - "$WORK/layout.layout.json" <<'PY'
@@ -65,16 +81,7 @@ play rich "$S" --data-dir "$WORK/rich" --room 1 --seed 5
 
 # The broke session: 1 gold shown at level 1 in room 1 (price 1) cannot fire. Two holds,
 # then the minus button (which wraps to level 10) and a third hold.
-play broke-setup 'frames 1\n' --data-dir "$WORK/broke" --room 1 --seed 7
-python3 - "$WORK/broke/fishgame.db" <<'PY'
-import base64, sqlite3, sys
-con = sqlite3.connect(sys.argv[1])
-stored = con.execute("select value from kv where key = 'PLAYER_GOLD_KEY'").fetchone()[0]
-mask = ord(stored[0]) ^ base64.b64encode(b"4024")[0]
-plain = base64.b64encode(b"1025").decode()
-con.execute("update kv set value = ? where key = 'PLAYER_GOLD_KEY'", ("".join(chr(ord(c) ^ mask) for c in plain),))
-con.commit()
-PY
+shown_gold broke 1 7
 S="wait 1\ndump @b000.json\ndown 568 400\n"
 for i in $(seq 1 8); do S+="frames 15\ndump @b$(printf %03d "$i").json\n"; done
 S+="up\nframes 30\ndump @b009.json\ndown 600 420\n"
@@ -111,4 +118,94 @@ for name in sorted(now):
             sys.exit("%s: %s differs from the reference:\n was %s\n now %s" %
                      (name, key, json.dumps(before[name][key], sort_keys=True), json.dumps(now[name][key], sort_keys=True)))
 print("ok reference: %d dumps keep their player, game, host and dialogs" % len(now))
+PY
+[ -z "${RECORD:-}" ] || exit 0
+
+# A thrifty player: 5 gold shown at level 10 (price 10). The minus button pulses while the
+# price is above the gold; the bubble goes the moment a lower level can be paid.
+shown_gold thrifty 5 9
+S="wait 1\ntap $DOWN_X $DOWN_Y\ndump @t0.json\ndown 568 400\nframes 5\ndump @t1.json\nup\n"
+for i in 1 2 3 4 5; do S+="tap $DOWN_X $DOWN_Y\n"; done
+S+="dump @t2.json\ntap $DOWN_X $DOWN_Y\ndump @t3.json\n"
+play thrifty "$S" --data-dir "$WORK/thrifty" --room 1 --seed 9
+
+# The effects, read from the node list and the audio log.
+ASSETS="$ASSETS" python3 - "$WORK" <<'PY'
+import json, os, re, sys
+work = sys.argv[1]
+load = lambda name: json.load(open("%s/%s.json" % (work, name)))
+named = lambda dump, name: [n for n in dump["nodes"] if n["name"] == name]
+table = open(os.path.join(os.environ["ASSETS"], "configs", "text.property.en_US"), encoding="utf-8").read()
+tip = re.search(r'"broke_tip"\s*=\s*"([^"]*)"', table).group(1)
+rich = [load("rich.r%03d" % i) for i in range(51)]
+broke = [load("broke.b%03d" % i) for i in range(20)]
+
+# Payout sizes: level 3 in room 1 makes a shot cost 3; 30 is 10 prices, 180 is 60.
+heights = {}
+for dump in rich:
+    for n in named(dump, "payout"):
+        heights.setdefault(n["text"], set()).add(round(n["box"][3] - n["box"][1], 1))
+assert set(heights) == {"30", "180"}, heights
+assert len(heights["30"]) == 1 and len(heights["180"]) == 1, heights
+ratio = next(iter(heights["180"])) / next(iter(heights["30"]))
+assert abs(ratio - 2.4771 / 1.6990) < 0.02, ratio  # 1 + log10(60 / 2) against 1 + log10(10 / 2)
+
+# Every big win (a 180 catch, 60 shot prices) raises the banner with its fanfare. While it
+# stays up its number only rises, and never past what was won since it came up.
+wins = 0
+up_since = None  # gold at the dump before the banner came up, plus what shots cost since
+for before, after in zip(rich, rich[1:]):
+    new = after["audio"]["effects"] - before["audio"]["effects"]
+    sounds = after["audio"]["lastEffects"][-new:] if new else []
+    spent = sum(s.startswith("audio/shoot") for s in sounds) * 3
+    if "audio/bigwin.mp3" in sounds:
+        wins += 1
+        assert named(after, "bigWin") and named(after, "bigWinBanner"), after["frame"]
+        assert after["player"]["gold"] - before["player"]["gold"] + spent >= 150, (after["frame"], sounds)
+    amount = named(after, "bigWinAmount")
+    if not amount:
+        up_since = None
+        continue
+    shown = int(amount[0]["text"])
+    if up_since is None:
+        up_since, last = before["player"]["gold"], 0
+    up_since -= spent
+    assert last <= shown <= after["player"]["gold"] - up_since, (after["frame"], last, shown)
+    last = shown
+assert wins >= 3, wins
+
+# Sounds: the call, the freeze starting and ending, a click for each item and dialog
+# button, rising tones for the plus button, the shots in turn.
+effects = lambda dump: dump["audio"]["lastEffects"]
+assert effects(rich[1])[-1:] == ["audio/click.mp3"], effects(rich[1])
+assert effects(rich[2])[-3:] == ["audio/click.mp3", "audio/call.mp3", "audio/click.mp3"], effects(rich[2])
+assert effects(rich[3])[-2:] == ["audio/level_up.mp3"] * 2, effects(rich[3])
+assert "audio/freeze_on.mp3" in effects(rich[32]), effects(rich[32])
+assert any("audio/freeze_off.mp3" in effects(d) for d in rich[47:50]), [effects(d) for d in rich[47:50]]
+order = ["audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"]
+run = [s for s in effects(rich[12]) if s.startswith("audio/shoot")]
+assert all(order.index(b) == (order.index(a) + 1) % 3 for a, b in zip(run, run[1:])), run
+
+# The broke player: the bubble while the held finger cannot pay, the text in the table.
+shown = ["brokeBubble" in [n["name"] for n in d["nodes"]] for d in broke]
+assert shown[0] is False and all(shown[1:9]), shown      # first hold: told at once
+assert shown[9] is False, shown                           # the hold ended, the bubble went
+assert all(shown[10:14]), shown                           # a new hold says it again
+texts = [n["text"] for d in broke for n in named(d, "brokeTip")]
+assert texts and set(texts) == {tip}, (set(texts), tip)
+pulse = ["minusPulse" in [n["name"] for n in d["nodes"]] for d in broke]
+assert not any(pulse[:14]) and all(pulse[14:]), pulse    # level 1 cannot go lower; level 10 can
+assert effects(broke[14])[-1:] == ["audio/level_down.mp3"], effects(broke[14])
+assert not any(s.startswith("audio/shoot") for d in broke for s in effects(d)), "a broke player fired"
+
+# The thrifty player: told, then a level it can pay ends the bubble and the pulse at once.
+t = [load("thrifty.t%d" % i) for i in range(4)]
+names = [[n["name"] for n in d["nodes"]] for d in t]
+assert t[0]["game"]["cannonLevel"] == 10 and "minusPulse" in names[0] and "brokeBubble" not in names[0], names[0]
+assert "brokeBubble" in names[1], names[1]
+# Level 5 costs what the player shows: still no shot, but the price is no longer above it.
+assert t[2]["game"]["cannonLevel"] == 5 and "brokeBubble" in names[2] and "minusPulse" not in names[2], names[2]
+assert t[3]["game"]["cannonLevel"] == 4, t[3]["game"]
+assert "brokeBubble" not in names[3] and "minusPulse" not in names[3], names[3]
+print("ok effects: payouts sized %.2f apart, %d big wins, sounds in turn, the bubble and the pulse" % (ratio, wins))
 PY

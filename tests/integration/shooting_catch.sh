@@ -67,7 +67,8 @@ for before, after in zip(dumps, dumps[1:]):
     new = after["audio"]["effects"] - before["audio"]["effects"]
     assert new <= 10, new
     sounds = after["audio"]["lastEffects"][len(after["audio"]["lastEffects"]) - new:] if new else []
-    gifts, fired = sounds.count("audio/gift.mp3"), sounds.count("audio/shoot.mp3")
+    gifts = sounds.count("audio/gift.mp3")
+    fired = sum(sounds.count(shot) for shot in ("audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"))
     assert gifts + fired == len(sounds), sounds
     gained = after["player"]["gold"] - before["player"]["gold"]
     assert gained == gifts * payout - fired * rate * level, (gained, gifts, fired)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Automatic fire while a finger is held, its price, the shot sound, the level wrap and the
+# Automatic fire while a finger is held, its price, the shot sounds, the level wrap and the
 # plate, and no shot when the shown gold only equals the price.
 set -euo pipefail
 GAME=$1
@@ -40,8 +40,9 @@ for name, shots in (("f0", 1), ("f23", 1), ("f24", 2), ("f47", 2), ("f48", 3), (
     assert fired == shots, (name, fired, shots)
     assert spent == shots * rate, (name, spent, shots, rate)
     assert now["player"]["gold"] == before["player"]["gold"] - shots * rate, (name, now["player"])
+# The three shot sounds in turn, from the first.
 last = load("after")["audio"]["lastEffects"]
-assert last == ["audio/shoot.mp3"] * 10, last
+assert last == (["audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"] * 4)[:10], last
 print("ok hold: 10 shots in 4 s at %d each" % rate)
 PY
 
