@@ -174,8 +174,9 @@ TEST_F(StoreTest, ExclusivelyLockedStoreIsNeverOverwritten) {
   ASSERT_EQ(locker.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE kv SET value = value;"), SQLITE_OK);
 
   reef::Store store;
-  EXPECT_FALSE(store.open(path));
+  EXPECT_TRUE(store.open(path)) << "the committed values are read past the lock";
   EXPECT_FALSE(store.isWritable());
+  EXPECT_EQ(store.getString("PLAYER_GOLD_KEY"), "held");
   EXPECT_FALSE(logged.empty());
   store.setString("PLAYER_GOLD_KEY", "default");  // the game goes on in memory
   EXPECT_EQ(store.getString("PLAYER_GOLD_KEY"), "default");

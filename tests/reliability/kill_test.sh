@@ -3,17 +3,32 @@
 # held finger fires every 24 frames). After each kill the store must open and hold exactly
 # the last balance the game reported stored, or the one it was writing at that moment;
 # never an older one, never a broken text.
-#   kill_test.sh GAME ASSETS STORE_PROBE KILLS
+#   kill_test.sh GAME ASSETS STORE_PROBE KILLS [full-disk]
+# full-disk: the save folder is a small file system of its own with room for only a few
+# pages beyond the store (its file and shared-memory index); needs permission to mount,
+# and exits 77 (skipped) without it.
 set -uo pipefail
 GAME=$1
 ASSETS=$2
 PROBE=$3
 KILLS=${4:-200}
+MODE=${5:-}
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
 DATA=$WORK/data
 STORE=$DATA/fishgame.db
 mkdir -p "$DATA"
+trap 'mountpoint -q "$DATA" && umount -l "$DATA"; rm -rf "$WORK"' EXIT
+SPARE_PAGES=10
+if [[ $MODE == full-disk ]]; then
+  if ! mount -t tmpfs -o size=1m tmpfs "$DATA" 2> /dev/null; then
+    echo "skipped: no permission to mount a small file system for the full-disk kill test"
+    exit 77
+  fi
+  "$PROBE" "$STORE" set 50000000 > /dev/null
+  # The game's shared-memory index (8 pages) lives beside the file while it runs.
+  dd if=/dev/zero of="$DATA/filler" bs=4096 2> /dev/null
+  truncate -s "-$(((8 + SPARE_PAGES) * 4096))" "$DATA/filler"
+fi
 printf 'down 568 300\nframes 1000000000\n' > "$WORK/play.txt"
 
 failures=0 withWrites=0 inFlight=0 writesSeen=0
@@ -55,6 +70,7 @@ for ((round = 1; round <= KILLS; round++)); do
   fi
   baseline=$value
 done
+[[ $MODE == full-disk ]] && echo "full disk: $SPARE_PAGES pages free beyond the store and its index"
 echo "kills: $KILLS, with completed writes: $withWrites, balance writes seen: $writesSeen," \
   "stored value was the one in flight: $inFlight, failures: $failures"
 ((failures == 0))
