@@ -46,6 +46,8 @@ void AudioManager::playSound(const char* file) {
 }
 
 void AudioManager::playBackgroundMusic(const char* file, bool /*loop*/) {
+  // Kept while music is off, so that turning it on brings this screen's track.
+  screenMusic = file ? file : "";
   if (!isCanPlayBackgroundMusic()) {
     audio().pauseMusic();
     return;
@@ -89,7 +91,12 @@ void AudioManager::setSoundVolume(float v) {
 
 void AudioManager::setCanPlayBackgroundMusic(bool on) {
   if (on) {
-    audio().resumeMusic();
+    // A session launched silent never started its track: resuming would bring nothing.
+    if (audio().record().musicState == "paused" || screenMusic.empty()) {
+      audio().resumeMusic();
+    } else if (!audio().isMusicPlaying()) {
+      audio().playMusic(resolve(screenMusic.c_str()), true);
+    }
   } else {
     audio().pauseMusic();
   }

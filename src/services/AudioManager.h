@@ -25,7 +25,8 @@ class AudioManager : public reef::Node {
   bool init() override;
 
   void playSound(const char* file);
-  // Always loops; does nothing while a track plays, only pauses while music is off.
+  // Always loops; does nothing while a track plays, only pauses while music is off (and
+  // turning music on later starts it).
   void playBackgroundMusic(const char* file, bool loop);
   void stopBackgroundMusic();
   void stopAll();
@@ -67,4 +68,5 @@ class AudioManager : public reef::Node {
   std::string hidePublicKey;
   std::string soundOffKey;
   std::string vibrateKey;
+  std::string screenMusic;  // the track the current screen asked for, "" before any
 };

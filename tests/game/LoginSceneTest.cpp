@@ -113,17 +113,24 @@ TEST_F(LoginSceneTest, ATapOnTheSwitchTurnsMusicAndEffectsOnTogetherAndOffTogeth
   ASSERT_NE(box, nullptr);
   AudioManager* const audio = AudioManager::getInstance();
 
+  EXPECT_EQ(record().musicState, "stopped") << "launched silent: no track yet";
   tap(centreOf(box), centreOf(box));
   EXPECT_TRUE(box->isSelected());
   EXPECT_TRUE(audio->isCanPlayBackgroundMusic());
   EXPECT_TRUE(audio->isCanPlaySoundEffect());
   EXPECT_TRUE(reef::Store::get().getBool(AudioManager::kEffectsOnKey, false)) << "stored, not only shown";
+  // Sound on brings the screen's music, though the session never started it.
+  EXPECT_EQ(record().musicState, "playing");
+  EXPECT_NE(record().track.find("audio/backgournd_music.mp3"), std::string::npos) << record().track;
+  EXPECT_TRUE(record().musicLoop);
 
   tap(centreOf(box), centreOf(box));
   EXPECT_FALSE(box->isSelected());
   EXPECT_FALSE(audio->isCanPlayBackgroundMusic());
   EXPECT_FALSE(audio->isCanPlaySoundEffect());
   EXPECT_NE(record().musicState, "playing");
+  tap(centreOf(box), centreOf(box));
+  EXPECT_EQ(record().musicState, "playing") << "and on again resumes it";
 }
 
 TEST_F(LoginSceneTest, TheRippleSpansOnlyTheBackgroundAndCoversTheScreen) {
