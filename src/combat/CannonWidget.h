@@ -10,7 +10,8 @@ class CannonWidget : public reef::Control {
  public:
   static constexpr int kMinLevel = 1;
   static constexpr int kMaxLevel = 10;
-  static constexpr int kBulletZ = 1010;
+  // With the nets, under the cannon's plate and price.
+  static constexpr int kBulletZ = 2;
   static constexpr float kPivotHeight = 45.0f;  // the barrel turns about this point above the base
 
   static CannonWidget* create();

@@ -65,7 +65,7 @@ GameScene* currentScene = nullptr;
 // z-orders of the fishing screen.
 constexpr int kZWater = 0;
 constexpr int kZFish = 1;
-constexpr int kZPanel = 2;
+constexpr int kZPanel = GameScene::kZPanel;
 constexpr int kZTop = 4;
 
 std::string numbered(const char* pattern, int n) {
@@ -722,14 +722,14 @@ void GameScene::addFrozenEffect(float duration) {
     ice->runAction(reef::Sequence::create(
         {reef::FadeIn::create(0.25f), reef::DelayTime::create(duration - 0.5f), reef::FadeOut::create(0.25f),
          reef::CallFunc::create([this](reef::Node* node, void* data) { ForzenScreenCallFun(node, data); }, ice)}));
-    addChild(ice, kZWater);
+    addChild(ice, kZNet);  // over the fish it holds
   }
   reef::Sprite* const sign = reef::Sprite::createWithFile("efc_dingpin.png");
   if (!sign) return;
   sign->setName("frozenSign");
   sign->setPosition(win.width * 0.5f, win.height * 0.73f);
   sign->runAction(reef::Sequence::create({reef::DelayTime::create(duration), reef::RemoveSelf::create()}));
-  addChild(sign);
+  addChild(sign, kZCatchEffects);
   if (reef::RadialProgress* const countdown =
           reef::RadialProgress::create(reef::Sprite::createWithFile("lab_jindutiao.png"))) {
     const reef::Size size = sign->getContentSize();

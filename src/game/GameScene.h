@@ -77,8 +77,12 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   // Contact-begin handler of the scene's world; the catch rule goes here.
   bool onContactBegin(const reef::Contact& contact);
   static constexpr float kNetReach = 200.0f;  // fish strictly nearer than this are candidates
+  // Draw order of the water: fish, then bullets, nets and the frost overlay, then the cannon
+  // and the player's panel (their plates stay readable over nets), then catch effects and
+  // the freeze sign; windows (4) above all of it.
   static constexpr int kZNet = 2;
-  static constexpr int kZCatchEffects = 3;
+  static constexpr int kZPanel = 3;
+  static constexpr int kZCatchEffects = 3;  // added after the panels, so drawn over them
   static constexpr int kZStar = 1000;
   // Shows the net and resolves its catch at once.
   void addNetWidget(NetWidget* net);

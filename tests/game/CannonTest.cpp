@@ -121,7 +121,7 @@ TEST_F(CannonTest, FireSoundsAndLaunchesOneBulletCarryingTheLevel) {
     if (auto* const bullet = dynamic_cast<BulletWidget*>(child)) bullets.push_back(bullet);
   }
   ASSERT_EQ(bullets.size(), 1u);
-  EXPECT_EQ(bullets[0]->getZOrder(), 1010);
+  EXPECT_LT(bullets[0]->getZOrder(), cannon->getZOrder()) << "bullets pass under the cannon's plate";
   EXPECT_EQ(bullets[0]->getRate(), 3);
   const float h = cannon->getBarrel()->getContentSize().height + 10;
   EXPECT_NEAR(bullets[0]->getPosition().x, at.x, 1e-3f);

@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
+#include "game/PlayerInfoWidget.h"
 #include "player/Player.h"
 #include "ui/CommonLayer.h"
 
@@ -115,6 +116,13 @@ TEST_F(GameSceneTest, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(node->getAnchorPoint(), row.anchor);
     EXPECT_EQ(node->getZOrder(), row.z);
     EXPECT_GT(node->getContentSize().width, 0.0f);
+  }
+  // The cannon's plate and price and the player's panel stay readable over nets and bullets.
+  for (const reef::Node* panel : {static_cast<const reef::Node*>(scene->getCannon()),
+                                  static_cast<const reef::Node*>(scene->getPlayerInfo())}) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->getZOrder(), GameScene::kZNet);
+    EXPECT_GT(panel->getZOrder(), CannonWidget::kBulletZ);
   }
   ASSERT_NE(scene->getBackground(), nullptr);
   EXPECT_EQ(scene->getBackground()->getPictureName(), "ditu002.jpg");

@@ -276,7 +276,13 @@ TEST_F(ItemsTest, AConfirmedFreezeStopsEveryFishForEightSecondsWithTheButtonOff)
   answer(1);
   EXPECT_EQ(shownGold(), 500);
   EXPECT_FALSE(scene->getFreezeButton()->isEnabled());
-  for (const char* part : {"frozenOverlay", "frozenSign"}) EXPECT_NE(scene->getChildByName(part), nullptr) << part;
+  // Drawn over the fish, and the sign over the nets and the cannon too.
+  for (const char* part : {"frozenOverlay", "frozenSign"}) {
+    const reef::Node* const shown = scene->getChildByName(part);
+    ASSERT_NE(shown, nullptr) << part;
+    EXPECT_GT(shown->getZOrder(), swimming->getZOrder()) << part;
+  }
+  EXPECT_GE(scene->getChildByName("frozenSign")->getZOrder(), GameScene::kZPanel);
   const reef::Vec2 stopped = swimming->getPosition();
   const std::size_t fish = scene->getFishMap().size();
 
