@@ -1,5 +1,6 @@
 #include "app/FishApplication.h"
 
+#include <string>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "player/BridgeUtils.h"
 #include "screens/LoginScene.h"
+#include "services/TextUtils.h"
 #include "ui/PressSounds.h"
 
 namespace {
@@ -53,12 +55,17 @@ bool FishApplication::applicationDidFinishLaunching() {
   analytics.start(settings::kAnalyticsKey, settings::kAnalyticsChannel);
 
   reef::Engine& engine = reef::Engine::get();
-  if (!engine.hasView()) engine.createView(kViewTitle);
-
   const DesignChoice choice = chooseDesign(engine.getFrameSize());
   engine.setDesignResolution(choice.design);
   reef::Files::get().setSearchPaths(choice.searchPaths);
   engine.setContentScaleFactor(1.0f);
+  // The window bears the game's name in the player's language, as the logo and lobby do.
+  if (!engine.hasView()) {
+    const std::string title = TextUtils::getInstance()->getLocalString("configs/text.property", "app_title", true);
+    // A missing table answers with its name, a missing key with the key.
+    const bool found = !title.empty() && title != "app_title" && title.rfind("configs/", 0) != 0;
+    engine.createView(found ? title : kViewTitle);
+  }
 
   engine.setDisplayStats(false);
   engine.setAnimationInterval(1.0 / 60.0);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "services/TextUtils.h"
 
@@ -59,6 +60,21 @@ TEST(DataText, EveryKeyTheGameLooksUpHasATextInBothLanguages) {
     }
   }
   EXPECT_EQ(text(*loadTable("en_US"), "app_title"), "Vevo Dovi");
+}
+
+// One game, one name: the logo of each language letters the name its text table gives
+// (the lobby's title and the window's).
+TEST(DataText, EachLogoLettersTheNameOfItsTextTable) {
+  std::ifstream in(std::string(FISH_SOURCE_DIR) + "/assets/art/titles.json");
+  const std::string titles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [language, logo] : {std::pair<const char*, const char*>{"en_US", "images/logo4.png"},
+                                       std::pair<const char*, const char*>{"zh_CN", "images/logo5.png"}}) {
+    const std::size_t at = titles.find(std::string("\"file\": \"") + logo + "\"");
+    ASSERT_NE(at, std::string::npos) << logo;
+    const std::string entry = titles.substr(at, titles.find('}', at) - at);
+    const std::string name = text(*loadTable(language), "app_title");
+    EXPECT_NE(entry.find("\"text\": \"" + name + "\""), std::string::npos) << language << ": " << name << " vs " << entry;
+  }
 }
 
 // The messages as the game formats them. A number glued to a letter ("Limit500") or a
