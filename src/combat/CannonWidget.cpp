@@ -108,15 +108,28 @@ float CannonWidget::getRotateAngle(const reef::Vec2& target) const {
   return 90.0f - a;
 }
 
-void CannonWidget::rotateCannon(const reef::Vec2& target) { barrel->setRotation(getRotateAngle(target)); }
+bool CannonWidget::canAimAt(const reef::Vec2& target) const { return std::isfinite(getRotateAngle(target)); }
+
+void CannonWidget::rotateCannon(const reef::Vec2& target) {
+  const float angle = getRotateAngle(target);
+  // A NaN rotation makes the barrel vanish; the last good one is the best guess.
+  if (std::isfinite(angle)) barrel->setRotation(angle);
+}
 
 int CannonWidget::directionForRotation(float rotation) {
+  // Converting a NaN or huge float to int is undefined: such a rotation has no direction.
+  if (!(rotation > -3600.0f && rotation < 3600.0f)) return 90;
   // Truncated, then a non-negative remainder: rotations run from -90 up to 360.
   const int whole = static_cast<int>(rotation);
   return ((450 - whole) % 360 + 360) % 360;
 }
 
-void CannonWidget::fire(const reef::Vec2& target) {
+bool CannonWidget::fire(const reef::Vec2& target) {
+  if (!canAimAt(target)) {
+    reef::logWarn(kTag, "no direction to (%g, %g): nothing fired", static_cast<double>(target.x),
+                  static_cast<double>(target.y));
+    return false;
+  }
   // Three slightly different shots in turn: the one sound heard most never drills.
   static const char* const kShotSounds[] = {"audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"};
   AudioManager::getInstance()->playSound(kShotSounds[shotsFired++ % 3]);
@@ -134,13 +147,14 @@ void CannonWidget::fire(const reef::Vec2& target) {
   BulletWidget* const bullet = BulletWidget::create(muzzle, static_cast<float>(d), row);
   if (!bullet) {
     reef::logError(kTag, "bullet %d could not be built", bulletId);
-    return;
+    return false;
   }
   bullet->setRate(level);
   GameScene* const scene = GameScene::current();
   if (!scene) {
     reef::logWarn(kTag, "no fishing screen to fire into");
-    return;
+    return false;
   }
   scene->addChild(bullet, kBulletZ);
+  return true;
 }

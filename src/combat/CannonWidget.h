@@ -22,13 +22,19 @@ class CannonWidget : public reef::Control {
   // name is kept on purpose (docs/architecture.md).
   void set_cannon_level(int value);
   // Engine rotation (degrees clockwise from up) that points from the cannon's position at
-  // `target`, both in the parent's space.
+  // `target`, both in the parent's space. Not a number when the target gives no direction:
+  // the cannon's own position, or coordinates beyond a float's range on both axes.
   float getRotateAngle(const reef::Vec2& target) const;
+  // Whether `target` gives a direction to turn and fire in.
+  bool canAimAt(const reef::Vec2& target) const;
+  // Turns the barrel; a target that gives no direction keeps the last good rotation.
   void rotateCannon(const reef::Vec2& target);
-  // Turns and launches one bullet into the current game scene; takes no gold.
-  void fire(const reef::Vec2& target);
+  // Turns and launches one bullet into the current game scene; takes no gold. False, with
+  // nothing launched, when the target gives no direction or no bullet could be built.
+  bool fire(const reef::Vec2& target);
 
-  // The whole-degree flight direction (counter-clockwise from the right) for a rotation.
+  // The whole-degree flight direction (counter-clockwise from the right) for a finite
+  // rotation; 90 (straight up) for any other.
   static int directionForRotation(float rotation);
 
   reef::Sprite* getBarrel() const { return barrel; }

@@ -1,6 +1,11 @@
 #include "data/RoomListModel.h"
 
 #include "data/TableReader.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr const char* kTag = "table";
+}  // namespace
 
 RoomListModel* RoomListModel::getInstance() {
   static RoomListModel* instance = [] {
@@ -25,6 +30,13 @@ bool RoomListModel::load() {
   for (const rapidjson::Value& row : doc.GetArray()) {
     RoomModel room;
     room.setJsonValue(row, kFileName);
+    // The rate multiplies every price and payout: at 0 shots are free, below it every shot
+    // pays the player.
+    if (room.rate < 1) {
+      reef::logWarn(kTag, "%s: room %d has rate %d, not 1 or more; row left out",
+                    TableReader::shortName(kFileName).c_str(), room.roomId, room.rate);
+      continue;
+    }
     room_model_list_.push_back(std::move(room));
   }
   TableReader::logLoaded(kFileName, room_model_list_.size());

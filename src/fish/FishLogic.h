@@ -21,6 +21,8 @@ class FishLogic : public reef::Node {
   void updateLogic(float dt);
   // The next run starts a formation wave.
   void callFishGroup() { groupTimer = kWaveInterval; }
+  // False while a wave runs or one is already due: a call would start nothing.
+  bool canCallFishGroup() const { return !waveActive && groupTimer < kWaveInterval; }
   void freeze() { frozen = true; }
   void unfreeze() { frozen = false; }
   void createFish(FishWidget* fish);

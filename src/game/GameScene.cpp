@@ -391,10 +391,11 @@ void GameScene::checkTouchStatus(float dt) {
   if (!touching || !fireDue) return;
 
   idleTimer = 0.0f;
-  const int price = currentRoom.rate * getCannonLevel();
+  const int64_t price = static_cast<int64_t>(currentRoom.rate) * getCannonLevel();
   Player* const holder = player();
-  if (!(static_cast<int64_t>(price) + Player::kBalanceBias < holder->getGold())) return;
+  if (!(price + Player::kBalanceBias < holder->getGold())) return;
   if (!cannon) return;  // nothing to fire with: the shot is not charged
+  if (!cannon->canAimAt(aimPoint)) return;  // a touch on the pivot gives no direction: free, no shot
   if (playerInfo) {
     playerInfo->consumeGold(price);
   } else {
@@ -560,7 +561,7 @@ void GameScene::catchFish(NetWidget* net) {
   FishWidget* const fish = netScratch[pickCandidate(count)]->fish;
   const FishModel& kind = fish->getFishModel();
   if (!kind.isKill()) return;
-  const int payout = payoutOf(currentRoom.rate, kind.getKillRate(), net->getRate());
+  const int64_t payout = payoutOf(currentRoom.rate, kind.getKillRate(), net->getRate());
   if (playerInfo) {
     playerInfo->consumeGold(-payout);
   } else {
@@ -649,16 +650,16 @@ void GameScene::killScreenFish() {
   int64_t total = 0;
   const int64_t shotPrice = static_cast<int64_t>(currentRoom.rate) * level;
   for (FishWidget* fish : doomed) {
-    const int payout = currentRoom.rate * fish->getFishModel().getKillRate() * level;
+    const int64_t payout = payoutOf(currentRoom.rate, fish->getFishModel().getKillRate(), level);
     total += payout;
     killFish(fish, payout, shotPrice);
   }
   celebrate(total, shotPrice);
   if (playerInfo) {
-    playerInfo->consumeGold(-static_cast<int>(total));
+    playerInfo->consumeGold(-total);
     return;
   }
-  player()->addGold(static_cast<int>(total));
+  player()->addGold(total);
 }
 
 // --- items and the formation wave ---
@@ -748,9 +749,11 @@ void GameScene::ForzenScreenCallFun(reef::Node* /*node*/, void* data) {
 
 // --- item offers ---
 
-void GameScene::openItemDialog(int tag, const std::string& message) {
-  CommonDialog* const dialog = CommonDialog::create(
-      message, {CommonDialog::text("btn_cancel_title"), CommonDialog::text("btn_confirm_title")});
+void GameScene::openItemDialog(int tag, const std::string& message, bool notice) {
+  const std::vector<std::string> buttons =
+      notice ? std::vector<std::string>{CommonDialog::text("btn_confirm_title")}
+             : std::vector<std::string>{CommonDialog::text("btn_cancel_title"), CommonDialog::text("btn_confirm_title")};
+  CommonDialog* const dialog = CommonDialog::create(message, buttons);
   if (!dialog) return;
   dialog->setTag(tag);
   dialog->setDelegate(this);
@@ -772,7 +775,7 @@ std::string itemMessage(const char* format, const char* before, int64_t amount, 
 
 void GameScene::bombButtonClick() {
   const int64_t price = kBombPriceRate * currentRoom.rate;
-  const bool affordable = static_cast<int64_t>(player()->getDiamond()) - Player::kBalanceBias >= price;
+  const bool affordable = player()->getDiamond() - Player::kBalanceBias >= price;
   openItemDialog(affordable ? kDialogBombOffer : kDialogShortage,
                  itemMessage("%s %lld %s", "bomb_tip_1", price, affordable ? "bomb_tip_2" : "bomb_tip_3"));
 }
@@ -787,26 +790,30 @@ void GameScene::freezeButtonClick() {
 }
 
 void GameScene::callButtonClick() {
+  if (!fishLogic.canCallFishGroup()) {
+    openItemDialog(kDialogCallBusy, CommonDialog::text("call_tip_busy"), true);
+    return;
+  }
   const int64_t price = kCallPriceRate * currentRoom.rate;
-  const bool affordable = static_cast<int64_t>(player()->getDiamond()) - Player::kBalanceBias >= price;
+  const bool affordable = player()->getDiamond() - Player::kBalanceBias >= price;
   openItemDialog(affordable ? kDialogCallOffer : kDialogCallShortage,
                  itemMessage("%s %lld %s", "call_tip_1", price, affordable ? "call_tip_2" : "call_tip_3"));
 }
 
 void GameScene::payGold(int64_t amount) {
   if (playerInfo) {
-    playerInfo->consumeGold(static_cast<int>(amount));
+    playerInfo->consumeGold(amount);
     return;
   }
-  player()->addGold(-static_cast<int64_t>(amount));
+  player()->addGold(-amount);
 }
 
 void GameScene::payDiamonds(int64_t amount) {
   if (playerInfo) {
-    playerInfo->consumeDiamond(static_cast<int>(amount));
+    playerInfo->consumeDiamond(amount);
     return;
   }
-  player()->addDiamond(-static_cast<int64_t>(amount));
+  player()->addDiamond(-amount);
 }
 
 void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
@@ -839,11 +846,15 @@ void GameScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
       }
       break;
     case kDialogCallOffer:
-      if (index != 0) {
-        payDiamonds(kCallPriceRate * rate);
-        AudioManager::getInstance()->playSound("audio/call.mp3");
-        fishLogic.callFishGroup();
+      if (index == 0) break;
+      // A wave may have begun while the offer was up: then the call would buy nothing.
+      if (!fishLogic.canCallFishGroup()) {
+        openItemDialog(kDialogCallBusy, CommonDialog::text("call_tip_busy"), true);
+        break;
       }
+      payDiamonds(kCallPriceRate * rate);
+      AudioManager::getInstance()->playSound("audio/call.mp3");
+      fishLogic.callFishGroup();
       break;
     default:
       break;

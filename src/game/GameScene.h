@@ -125,7 +125,9 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   // The uniform choice among `count` (> 0) candidates: an index in [0, count - 1].
   static int pickCandidate(size_t count);
   // Gold paid for a caught fish: room rate x catch multiplier x the net's rate.
-  static int payoutOf(int roomRate, int multiplier, int netRate) { return roomRate * multiplier * netRate; }
+  static int64_t payoutOf(int roomRate, int multiplier, int netRate) {
+    return static_cast<int64_t>(roomRate) * multiplier * netRate;
+  }
   // The death of a caught fish (the gold is already credited): counts, effects, removal.
   // `shotPrice`, the price of the shot that caught it, sizes the payout's number (0: plain).
   void killFish(FishWidget* fish, int64_t payout, int64_t shotPrice = 0);
@@ -146,6 +148,7 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   static constexpr int kDialogShortage = 103;
   static constexpr int kDialogCallOffer = 104;
   static constexpr int kDialogCallShortage = 105;
+  static constexpr int kDialogCallBusy = 106;  // a wave runs or is due: nothing to buy
   static constexpr float kFreezeSeconds = 8.0f;
   // Prices per unit of room rate: bomb and call in diamonds, freeze in gold.
   static constexpr int64_t kBombPriceRate = 5;
@@ -181,7 +184,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void buildControls();
   // The window protocol: delegate, pushed as an ordinary window, added at z 4.
   void openWindow(CommonLayer* window);
-  void openItemDialog(int tag, const std::string& message);
+  // Cancel and confirm, or only confirm for a notice.
+  void openItemDialog(int tag, const std::string& message, bool notice = false);
   void payGold(int64_t amount);
   // The big-win moment for a catch worth enough shot prices.
   void celebrate(int64_t payout, int64_t shotPrice);

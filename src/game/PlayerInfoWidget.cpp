@@ -103,15 +103,15 @@ bool PlayerInfoWidget::init() {
   return true;
 }
 
-void PlayerInfoWidget::consumeGold(int amount) {
+void PlayerInfoWidget::consumeGold(int64_t amount) {
   Player* const holder = player();
-  holder->addGold(-static_cast<int64_t>(amount));
+  holder->addGold(-amount);
   show(goldLabel, holder->getGoldString());
 }
 
-void PlayerInfoWidget::consumeDiamond(int amount) {
+void PlayerInfoWidget::consumeDiamond(int64_t amount) {
   Player* const holder = player();
-  holder->addDiamond(-static_cast<int64_t>(amount));
+  holder->addDiamond(-amount);
   show(diamondLabel, holder->getDiamondString());
 }
 

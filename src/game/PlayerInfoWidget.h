@@ -2,6 +2,8 @@
 // The panel at the bottom left of the fishing screen: avatar, diamonds and gold. Every price
 // and payout on that screen passes through here, so the stored balance and the shown number
 // change together. Nothing here checks affordability; the callers do.
+#include <cstdint>
+
 #include "engine/Control.h"
 #include <string>
 
@@ -13,8 +15,8 @@ class PlayerInfoWidget : public reef::Control {
   bool init() override;
 
   // Takes `amount` from the held gold (a negative amount credits it) and redraws.
-  void consumeGold(int amount);
-  void consumeDiamond(int amount);
+  void consumeGold(int64_t amount);
+  void consumeDiamond(int64_t amount);
   // Redraws both numbers after the balances changed elsewhere (a purchase).
   void updateInfo();
 

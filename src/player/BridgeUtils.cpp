@@ -1,5 +1,6 @@
 #include "player/BridgeUtils.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "BuildSettings.h"
@@ -45,7 +46,7 @@ BridgeUtils* BridgeUtils::getInstance() {
 }
 
 BridgeUtils::BridgeUtils() {
-  FishApplication::setPaymentInProgressQuery([this] { return paymentInProgress_; });
+  FishApplication::setPaymentInProgressQuery([this] { return isPaymentInProgress(); });
 }
 
 std::string BridgeUtils::nextOrderId() {
@@ -70,18 +71,18 @@ void BridgeUtils::pay(const ShopModel& item) {
   showOverlay();
   const std::string orderId = nextOrderId();
   const std::string notifyUrl = std::string(settings::kPayNotifyBase) + kNotifyPath;
-  paymentInProgress_ = true;
+  ++pendingPurchases_;
   HostServices::get().pay(orderId, item.getRmb(), item.getName_en(), item.getId(), notifyUrl, item.getType());
 }
 
 void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
   if (!onRequestThread("purchase success")) return;
-  if (!paymentInProgress_) {
+  if (pendingPurchases_ <= 0) {
     reef::logWarn(kTag, "purchase success (amount %d, type %d) with no purchase open: ignored", amount, itemType);
     return;
   }
+  --pendingPurchases_;
   hideOverlay();
-  paymentInProgress_ = false;
   reef::logInfo(kTag, "BridgeUtils::onPaySuccess==============");
   if (amount <= 0 || amount > kMaxCredit) {
     reef::logError(kTag, "purchase amount %d refused: not in 1..%lld", amount, static_cast<long long>(kMaxCredit));
@@ -100,12 +101,12 @@ void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
 
 void BridgeUtils::onPayFail() {
   if (!onRequestThread("purchase failure")) return;
-  if (!paymentInProgress_) {
+  if (pendingPurchases_ <= 0) {
     reef::logWarn(kTag, "purchase failure with no purchase open: ignored");
     return;
   }
+  --pendingPurchases_;
   hideOverlay();
-  paymentInProgress_ = false;
   post(BaseHttpObject::kPayResultEvent, -1);
 }
 
@@ -137,7 +138,19 @@ void BridgeUtils::onQueryPointResult(int points, int resultCode) {
   post(BaseHttpObject::kPointQueryEvent, 0);
 }
 
+int BridgeUtils::exchangeablePoints(int points) {
+  const int64_t most = kMaxCredit / kGoldPerPoint;
+  return points <= 0 ? 0 : static_cast<int>(std::min<int64_t>(points, most));
+}
+
 void BridgeUtils::spendPoint(int points) {
+  // The host spends what it is asked for; gold the game would refuse must not cost points.
+  if (points <= 0 || exchangeablePoints(points) != points) {
+    reef::logError(kTag, "exchange of %d points refused before asking the host: not in 1..%lld", points,
+                   static_cast<long long>(kMaxCredit / kGoldPerPoint));
+    showMessage(localized("exchange_fail"));
+    return;
+  }
   requestThread_ = std::this_thread::get_id();
   showOverlay();
   ++pendingSpends_;

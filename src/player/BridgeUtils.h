@@ -38,15 +38,18 @@ class BridgeUtils {
 
   void queryPoint();
   void onQueryPointResult(int points, int resultCode);
-  // Spends points on the wall for kGoldPerPoint gold each.
+  // Spends points on the wall for kGoldPerPoint gold each. Points that would credit more
+  // than kMaxCredit are refused before the host is asked, so none are spent for nothing.
   void spendPoint(int points);
+  // How many of `points` one exchange can take: all of them, up to kMaxCredit's worth.
+  static int exchangeablePoints(int points);
   void onSpendPointResult(int points, int resultCode);
 
   void showAd(AdType type);
   std::string getUniqueString() const { return std::string(); }
 
   // From pay until its result; going to the background shows no ad meanwhile.
-  bool isPaymentInProgress() const { return paymentInProgress_; }
+  bool isPaymentInProgress() const { return pendingPurchases_ > 0; }
   // The order id of the latest pay ("" before any).
   std::string getLastOrderId() const;
 
@@ -59,7 +62,9 @@ class BridgeUtils {
   // False, logged, when called off the thread that made the requests.
   bool onRequestThread(const char* callback) const;
 
-  bool paymentInProgress_ = false;
+  // Purchases started and not yet answered: the overlay lifts after 30 s and a player may
+  // buy again before the first answer, and every success must still be credited.
+  int pendingPurchases_ = 0;
   int64_t lastOrderId_ = 0;
   int pendingQueries_ = 0;
   int pendingSpends_ = 0;

@@ -15,7 +15,7 @@ class Player {
 
   int64_t getGold() const { return gold_; }
   void setGold(int64_t value);
-  int getDiamond() const { return static_cast<int>(diamonds_); }
+  int64_t getDiamond() const { return diamonds_; }
   void setDiamond(int64_t value);
   // Credits (or, negative, debits) and stores; the sum stops at the 64-bit limits, since a
   // damaged or edited store may hand back a balance right at them.

@@ -451,7 +451,7 @@ void LobbyScene::clickedButtonAtIndex(CommonDialog* dialog, int index) {
       break;
     case kDialogExchangeOffer:
       if (index == 1) {
-        BridgeUtils::getInstance()->spendPoint(player()->points);
+        BridgeUtils::getInstance()->spendPoint(BridgeUtils::exchangeablePoints(player()->points));
       } else {
         hideWaiting();
       }
@@ -479,8 +479,10 @@ void LobbyScene::didGetHttpData(BaseHttpObject* message) {
     const int p = player()->points;
     char message[512];
     if (p > 0) {
-      std::snprintf(message, sizeof message, "%s%d%s%d%s", text("exchange_tip_1").c_str(), p,
-                    text("exchange_tip_2").c_str(), 5 * p, text("exchange_tip_3").c_str());
+      // What one exchange can credit, in 64 bits: 5 x points overflows an int.
+      const int64_t gold = static_cast<int64_t>(BridgeUtils::exchangeablePoints(p)) * BridgeUtils::kGoldPerPoint;
+      std::snprintf(message, sizeof message, "%s%d%s%lld%s", text("exchange_tip_1").c_str(), p,
+                    text("exchange_tip_2").c_str(), static_cast<long long>(gold), text("exchange_tip_3").c_str());
       CommonDialog* const dialog = CommonDialog::create(text("exchange_title"), message,
                                                         {text("btn_cancel_title"), text("exchange_btn_title")});
       if (!dialog) return;

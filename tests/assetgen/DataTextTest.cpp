@@ -24,7 +24,7 @@ const char* const kKeys[] = {
     "exchange_btn_title", "exchange_tip_1",   "exchange_tip_2",   "exchange_tip_3",   "exchange_success",
     "exchange_fail",    "start_game_btn_title", "lobby_room_limit", "rmb_char",       "bomb_tip_1",
     "bomb_tip_2",       "bomb_tip_3",         "freeze_tip_1",     "freeze_tip_2",     "call_tip_1",
-    "call_tip_2",       "call_tip_3",         "room_tip3",        "store_title",      "gold",
+    "call_tip_2",       "call_tip_3",         "call_tip_busy",    "room_tip3",        "store_title",      "gold",
     "diamond",          "online_rewards",     "online_time_remain", "get_gold",       "get_title",
     "did_get_title",    "online_get_gold_tip", "achievement",     "category",         "death_num",
     "fish_help",        "broke_tip"};

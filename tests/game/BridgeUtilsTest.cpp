@@ -154,6 +154,7 @@ TEST_F(BridgeUtilsTest, PayAsksTheHostWithTheOverlayAndTheFlagUp) {
   EXPECT_GT(std::stoll(host.pays[1].orderId), std::stoll(host.pays[0].orderId));
   EXPECT_EQ(host.pays[1].orderId.find_first_not_of("0123456789"), std::string::npos);
   bridge->onPayFail();
+  bridge->onPayFail();
 }
 
 TEST_F(BridgeUtilsTest, PurchaseResultsCreditByItemTypeAndAreAnnounced) {
@@ -172,7 +173,7 @@ TEST_F(BridgeUtilsTest, PurchaseResultsCreditByItemTypeAndAreAnnounced) {
     SCOPED_TRACE(c.what);
     bridge->pay(row(1, c.type, 6, "item"));
     const int64_t gold = player()->getGold();
-    const int diamonds = player()->getDiamond();
+    const int64_t diamonds = player()->getDiamond();
     bridge->onPaySuccess(nullptr, c.amount, c.type);
     EXPECT_EQ(player()->getGold(), gold + c.goldGain);
     EXPECT_EQ(player()->getDiamond(), diamonds + c.diamondGain);
@@ -331,6 +332,55 @@ TEST_F(BridgeUtilsTest, AdsPassTheirTypeAndThePaymentFlagMutesTheBackgroundAd) {
 }
 
 // The bridge's folder listing: files only, and the working directory left where it was.
+TEST_F(BridgeUtilsTest, EverySuccessOfPurchasesInFlightTogetherIsCreditedOnce) {
+  // The overlay lifts after 30 s, so a player may buy again before the host answers.
+  const int64_t gold = player()->getGold();
+  bridge->pay(row(1, 1, 6, "gold"));
+  bridge->pay(row(1, 1, 6, "gold"));
+  EXPECT_EQ(host.pays.size(), 2u);
+  bridge->onPaySuccess("a", 60000, 1);
+  EXPECT_TRUE(bridge->isPaymentInProgress()) << "the second is still open";
+  bridge->onPaySuccess("b", 60000, 1);
+  EXPECT_FALSE(bridge->isPaymentInProgress());
+  EXPECT_EQ(player()->getGold(), gold + 120000);
+  EXPECT_EQ(delivered(), (Events{{50001, 0}, {50001, 0}}));
+  bridge->onPaySuccess("c", 60000, 1);  // a third answer to two purchases
+  EXPECT_EQ(player()->getGold(), gold + 120000);
+
+  bridge->pay(row(1, 1, 6, "gold"));
+  bridge->pay(row(1, 1, 6, "gold"));
+  bridge->onPayFail();
+  bridge->onPaySuccess("d", 60000, 1);
+  EXPECT_EQ(player()->getGold(), gold + 180000);
+  EXPECT_FALSE(bridge->isPaymentInProgress());
+}
+
+TEST_F(BridgeUtilsTest, PointsBeyondTheCreditCapAreNeverSpent) {
+  // Checked only after the host had spent them, they were lost.
+  struct Case {
+    int points;
+    int exchangeable;
+    bool asked;
+  } const cases[] = {
+      {200000000, 200000000, true}, {200000001, 200000000, false}, {2147483647, 200000000, false},
+      {0, 0, false},                {-3, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    EXPECT_EQ(BridgeUtils::exchangeablePoints(c.points), c.exchangeable);
+    host.spends.clear();
+    screen->removeAllChildren();
+    bridge->spendPoint(c.points);
+    EXPECT_EQ(host.spends.empty(), !c.asked);
+    if (c.asked) {
+      bridge->onSpendPointResult(c.points, 0);
+    } else {
+      EXPECT_EQ(dialogMessages(), (std::vector<std::string>{CommonDialog::text("exchange_fail")}));
+      EXPECT_FALSE(overlayShown());
+    }
+  }
+}
+
 TEST(FileHelperTest, ListsFilesOfANestedFolderWithoutMovingTheWorkingDirectory) {
   const gametest::ScratchDir scratch("file_helper_test");
   ASSERT_TRUE(scratch.ok());

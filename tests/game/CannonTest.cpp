@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "ScratchDir.h"
+#include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Store.h"
 #include "game/GameScene.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -130,6 +133,35 @@ TEST_F(CannonTest, FireSoundsAndLaunchesOneBulletCarryingTheLevel) {
   const auto& effects = reef::Audio::get().record().lastEffects;
   ASSERT_FALSE(effects.empty());
   EXPECT_NE(effects.back().find("audio/shoot.mp3"), std::string::npos);
+}
+
+TEST_F(CannonTest, ATouchGivingNoDirectionKeepsTheBarrelAndFiresNothingForFree) {
+  // The pivot itself, and points beyond a float's range on both axes, have no direction:
+  // the barrel would turn to NaN and vanish, and a paid bullet leave from below the screen.
+  const reef::Vec2 at = cannon->getPosition();
+  const float huge = static_cast<float>(1e39);  // infinity as a float
+  const reef::Vec2 targets[] = {at, {huge, huge}, {-huge, huge}, {std::nanf(""), 300}};
+  Player* const holder = CommonGlobal::getInstance()->getPlayer();
+  for (const reef::Vec2& target : targets) {
+    SCOPED_TRACE(std::to_string(target.x) + "," + std::to_string(target.y));
+    cannon->rotateCannon(reef::Vec2(at.x + 100, at.y + 100));
+    cannon->rotateCannon(target);
+    EXPECT_FLOAT_EQ(cannon->getBarrel()->getRotation(), 45.0f) << "the last good rotation stays";
+    EXPECT_FALSE(cannon->canAimAt(target));
+    EXPECT_FALSE(cannon->fire(target));
+
+    holder->setGold(10000);
+    reef::Input::get().touchBegan(1, target);
+    for (int i = 0; i < 60; ++i) reef::Engine::get().frame(1.0f / 60.0f);  // a held finger, a second
+    reef::Input::get().touchEnded(1, target);
+    EXPECT_EQ(holder->getGold(), 10000) << "nothing fired, nothing paid";
+    int bullets = 0;
+    for (reef::Node* child : scene->getChildren()) bullets += dynamic_cast<BulletWidget*>(child) ? 1 : 0;
+    EXPECT_EQ(bullets, 0);
+    EXPECT_FLOAT_EQ(cannon->getBarrel()->getRotation(), 45.0f);
+  }
+  EXPECT_EQ(CannonWidget::directionForRotation(std::nanf("")), 90);
+  EXPECT_EQ(CannonWidget::directionForRotation(huge), 90);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,65 @@ TEST_F(ItemsTest, ACallDuringAFreezeWaitsForItsEnd) {
   ASSERT_GE(wait, 0.0f) << "no wave after the freeze";
   EXPECT_TRUE(scene->getFreezeButton()->isEnabled()) << "the wave came before the freeze ended";
   EXPECT_LE(wait, 0.1f + 1.0f + kStep) << "the first run after the freeze starts it";
+}
+
+TEST_F(ItemsTest, ACallThatCouldStartNoWaveTakesNothingAndSaysWhy) {
+  // Charging for a call that starts nothing is a failure reported as success.
+  struct Case {
+    const char* when;
+    std::function<void()> setUp;
+  };
+  const Case cases[] = {
+      {"a wave already called", [this]() { scene->getFishLogic().callFishGroup(); }},
+      {"a wave under way", [this]() {
+         scene->getFishLogic().callFishGroup();
+         run(1.1f);
+         ASSERT_TRUE(FishLogic::waveActive);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    SetUp();
+    setShown(1000, 100);
+    c.setUp();
+    press("call");
+    std::vector<CommonDialog*> open = dialogs();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.front()->getTag(), GameScene::kDialogCallBusy);
+    EXPECT_EQ(open.front()->getMessage(), text("call_tip_busy"));
+    EXPECT_NE(text("call_tip_busy"), "call_tip_busy") << "the text table has it";
+    ASSERT_EQ(open.front()->getButtonTitles(), (std::vector<std::string>{text("btn_confirm_title")}));
+    backKey();
+    reef::Engine::get().frame(kStep);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(shownDiamonds(), 100);
+    TearDown();
+  }
+}
+
+TEST_F(ItemsTest, ACallOfferConfirmedAfterAWaveBeganTakesNothing) {
+  setShown(1000, 100);
+  press("call");
+  ASSERT_EQ(dialogs().size(), 1u);
+  scene->getFishLogic().callFishGroup();  // the clock's own wave, due while the offer is up
+  run(1.1f);
+  ASSERT_TRUE(FishLogic::waveActive);
+  answer(1);
+  EXPECT_EQ(shownDiamonds(), 100);
+  const std::vector<CommonDialog*> open = dialogs();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open.front()->getTag(), GameScene::kDialogCallBusy);
+}
+
+TEST_F(ItemsTest, DiamondsBeyondThirtyTwoBitsStillBuyTheBomb) {
+  setShown(3000000000LL, 3000000000LL);
+  press("bomb");
+  const std::vector<CommonDialog*> open = dialogs();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open.front()->getTag(), GameScene::kDialogBombOffer);
+  answer(1);
+  EXPECT_EQ(shownDiamonds(), 3000000000LL - 50);
+  EXPECT_EQ(player()->getDiamondString(), "2999999950");
 }
 
 }  // namespace

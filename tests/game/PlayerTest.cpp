@@ -103,8 +103,8 @@ TEST_F(PlayerTest, ShownBalancesSubtractTheBiasAndNeverGoBelowZero) {
     EXPECT_EQ(player.getGoldString(), c.shown);
     EXPECT_EQ(storedPlain("PLAYER_GOLD_KEY"), std::to_string(c.held));
   }
+  // Diamonds are 64-bit end to end, as gold is.
   for (const Case& c : cases) {
-    if (c.held > std::numeric_limits<int>::max() || c.held < std::numeric_limits<int>::min()) continue;
     SCOPED_TRACE(c.held);
     player.setDiamond(c.held);
     EXPECT_EQ(player.getDiamond(), c.held);
@@ -174,7 +174,7 @@ TEST_F(PlayerTest, ARestartReadsBackExactlyWhatWasStored) {
   {
     Player first;
     first.setGold(123456789012LL);
-    first.setDiamond(2000);
+    first.setDiamond(3000002000LL);
     first.killOneFish(1020);
     first.killOneFish(1020);
     first.killOneFish(1020);
@@ -186,7 +186,7 @@ TEST_F(PlayerTest, ARestartReadsBackExactlyWhatWasStored) {
 
   const Player second;
   EXPECT_EQ(second.getGold(), 123456789012LL);
-  EXPECT_EQ(second.getDiamond(), 2000);
+  EXPECT_EQ(second.getDiamond(), 3000002000LL);
   const std::map<std::string, int> expected = {{"1015", 0}, {"1016", 1}, {"1017", 0},
                                                {"1018", 0}, {"1019", 0}, {"1020", 3}};
   EXPECT_EQ(*second.getRankList(), expected);
@@ -216,7 +216,7 @@ TEST_F(PlayerTest, ADamagedBalanceLoadsAsZeroAndStaysStoredUntilTheNextWrite) {
     reef::Store::get().setString("PLAYER_DIAMOND_KEY", c.raw);
     const Player player;
     EXPECT_EQ(player.getGold(), c.held);
-    EXPECT_EQ(player.getDiamond(), static_cast<int>(c.held));
+    EXPECT_EQ(player.getDiamond(), c.held);
     EXPECT_EQ(player.getGoldString(), c.held > 1024 ? std::to_string(c.held - 1024) : "0");
     EXPECT_EQ(stored("PLAYER_GOLD_KEY"), c.raw);
     if (c.held == 0) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,7 +55,7 @@ TEST_F(RoomModelTest, ReadsRoomsInFileOrder) {
     {"roomId": 2, "name": "Coral", "nameCn": "珊瑚", "rate": 5, "state": 1, "picture": "room_02",
      "goldenLimit": "500_100000", "lessProfitRate": 0.9, "normalProfitRate": 0.95, "maxProfitRate": 0.99,
      "betterys": "1|2|3", "fishId": "1|2|3", "fishCollectIds": "4|5|"},
-    {"roomId": 1, "name": "Cove"}
+    {"roomId": 1, "name": "Cove", "rate": 1}
   ])");
   ASSERT_EQ(rooms.size(), 2u);
   const RoomModel& r = rooms[0];
@@ -86,23 +87,43 @@ TEST_F(RoomModelTest, LimitText) {
       {R"("other": 1)", "Limit 0-0"},
   };
   for (const Case& c : cases) {
-    const auto& rooms = load(std::string("[{") + c.goldenLimit + "}]");
+    const auto& rooms = load(std::string("[{\"rate\": 1, ") + c.goldenLimit + "}]");
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0].getLimitString(), c.text) << c.goldenLimit;
   }
 }
 
 TEST_F(RoomModelTest, BrokenFieldsAndFiles) {
-  const auto& rooms = load(R"([{"roomId": 1, "fishId": 12, "rate": "5", "goldenLimit": 100}])");
+  const auto& rooms = load(R"([{"roomId": 1, "fishId": 12, "rate": 3, "goldenLimit": 100}])");
   ASSERT_EQ(rooms.size(), 1u);
   EXPECT_TRUE(rooms[0].fishId.empty());
-  EXPECT_EQ(rooms[0].rate, 0);
   EXPECT_EQ(rooms[0].goldenLimitMax, 0);
 
   write(RoomListModel::kFileName, "");
   RoomListModel::reloadForTest();
   EXPECT_TRUE(RoomListModel::getInstance()->room_model_list().empty());
   EXPECT_TRUE(load(R"({"roomId": 1})").empty());
+}
+
+TEST_F(RoomModelTest, ARoomWithARateBelowOneIsLeftOutAndLogged) {
+  // Every price and payout is rate x something: at 0 shots are free, below it each shot
+  // pays the player, and INT_MIN overflows the price.
+  std::vector<std::string> lines;
+  reef::setLogSink([&](reef::LogLevel, const std::string&, const std::string& line) { lines.push_back(line); });
+  const auto& rooms = load(R"([
+    {"roomId": 1, "rate": 1}, {"roomId": 2, "rate": -5}, {"roomId": 3, "rate": 0},
+    {"roomId": 4, "rate": -2147483648}, {"roomId": 5, "rate": "5"}, {"roomId": 6},
+    {"roomId": 7, "rate": 100}
+  ])");
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_EQ(rooms[0].roomId, 1);
+  EXPECT_EQ(rooms[1].roomId, 7);
+  for (const int id : {2, 3, 4, 5, 6}) {
+    const std::string room = "room " + std::to_string(id) + " ";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(room) != std::string::npos && l.find("left out") != std::string::npos;
+    })) << room;
+  }
 }
 
 }  // namespace

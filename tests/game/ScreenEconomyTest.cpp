@@ -398,4 +398,20 @@ TEST_F(ScreenEconomyTest, PurchaseResultsReachTheRunningScreenOnly) {
   }
 }
 
+// Points beyond what one exchange may credit (10^9 gold): the offer is figured in 64 bits
+// and names only what will be credited, and confirming spends just those points.
+TEST_F(ScreenEconomyTest, AnOfferBeyondTheCreditCapNamesAndSpendsOnlyWhatIsCredited) {
+  LobbyScene* const lobby = runLobby();
+  player()->points = 1000000000;
+  post(BaseHttpObject::kPointQueryEvent, 0);
+  const std::vector<CommonDialog*> shown = dialogs(lobby);
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string want = CommonDialog::text("exchange_tip_1") + "1000000000" + CommonDialog::text("exchange_tip_2") +
+                           "1000000000" + CommonDialog::text("exchange_tip_3");
+  EXPECT_EQ(shown.front()->getMessage(), want);
+  host.spends.clear();
+  lobby->clickedButtonAtIndex(shown.front(), 1);
+  EXPECT_EQ(host.spends, (std::vector<int>{200000000}));
+}
+
 }  // namespace
