@@ -1,5 +1,5 @@
-// The review stage: one contact sheet of every fish kind, picture, sheet frame and font page,
-// each labelled, for judging the art by eye.
+// The review stage: one contact sheet of every fish kind, picture, sheet frame, font page and
+// sound, each labelled, for judging the assets by eye.
 #include <cairo.h>
 
 #include <pugixml.hpp>
@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "Generator.h"
+#include "SourceFiles.h"
 #include "art/ArtCanvas.h"
 #include "art/ArtShapes.h"
 #include "art/ImageFile.h"
 #include "art/TextFace.h"
+#include "fonts/JsonParams.h"
+#include "sound/SoundScore.h"
 
 namespace art {
 
@@ -26,13 +29,15 @@ namespace {
 struct Tile {
   std::string label;
   RgbaImage image;
+  std::string detail = {};  // the second line; empty: the picture's size
 };
 
 struct Section {
   std::string title;
   int cell;  // the largest side a picture is shown at
   std::vector<Tile> tiles;
-  bool wide = false;  // cells shaped like the screen (1136 x 640) instead of square
+  bool wide = false;   // cells shaped like the screen (1136 x 640) instead of square
+  bool strip = false;  // cells five times as wide as high (waveforms)
 };
 
 // A cairo surface holding a copy of a straight-alpha picture, freed with the holder.
@@ -349,6 +354,62 @@ Tile fishing(const std::string& out) {
   return {"fishing: fish, net, coins, cannon level 4, panel and controls", canvas.toImage()};
 }
 
+double decibels(double level) { return level > 0 ? 20 * std::log10(level) : -120; }
+
+// Every sound as its waveform (both channels mixed), its length and its levels: rendered
+// again from its parameter file, so that the sheet needs no MP3 decoder.
+std::vector<Tile> soundTiles(const assetgen::Context& ctx) {
+  std::vector<Tile> out;
+  for (const std::filesystem::path& file : assetgen::parameterFiles(std::filesystem::path(ctx.sources) / "sound")) {
+    rapidjson::Document doc;
+    std::string error;
+    assetgen::RenderedSound sound;
+    if (!assetgen::loadJsonFile(file.string(), doc, error) ||
+        !assetgen::SoundScore::render(assetgen::JsonParams(doc), file.stem().string(), sound, error)) {
+      std::fprintf(stderr, "review: %s\n", error.c_str());
+      continue;
+    }
+    const size_t channels = static_cast<size_t>(std::max(1, sound.channels));
+    const size_t frames = sound.samples.size() / channels;
+    if (frames == 0) continue;
+    double peak = 0, power = 0;
+    for (const float v : sound.samples) {
+      peak = std::max(peak, static_cast<double>(std::fabs(v)));
+      power += static_cast<double>(v) * v;
+    }
+    const double rms = std::sqrt(power / static_cast<double>(sound.samples.size()));
+    const int w = 600, h = 120;
+    ArtCanvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 0.03, 0.07, 0.13);
+    cairo_paint(cr);
+    cairo_set_source_rgba(cr, 0.35, 0.55, 0.8, 0.35);
+    cairo_rectangle(cr, 0, h / 2.0 - rms * h / 2, w, rms * h);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.85, 1);
+    cairo_set_line_width(cr, 1);
+    for (int x = 0; x < w; ++x) {
+      const size_t from = frames * x / w, to = std::max(from + 1, frames * (x + 1) / w);
+      double low = 0, high = 0;
+      for (size_t f = from; f < to && f < frames; ++f) {
+        double mixed = 0;
+        for (size_t c = 0; c < channels; ++c) mixed += sound.samples[f * channels + c];
+        mixed /= static_cast<double>(channels);
+        low = std::min(low, mixed);
+        high = std::max(high, mixed);
+      }
+      cairo_move_to(cr, x + 0.5, h / 2.0 - high * h / 2);
+      cairo_line_to(cr, x + 0.5, h / 2.0 - low * h / 2 + 0.5);
+    }
+    cairo_stroke(cr);
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "%.2f s, peak %.1f dBFS, RMS %.1f dBFS (before encoding)", sound.seconds,
+                  decibels(peak), decibels(rms));
+    out.push_back({sound.file, canvas.toImage(), detail});
+  }
+  return out;
+}
+
 bool generateReview(const assetgen::Context& ctx) {
   std::vector<Section> sections;
   Section fish{"Fish kinds (first swim frame)", 200, {}};
@@ -391,6 +452,9 @@ bool generateReview(const assetgen::Context& ctx) {
     if (readImage(path, img)) fonts.tiles.push_back({std::filesystem::path(path).filename().string(), std::move(img)});
   }
   if (!fonts.tiles.empty()) sections.push_back(std::move(fonts));
+  Section sounds{"Sounds (waveform; the band is the RMS level)", 600, soundTiles(ctx)};
+  sounds.strip = true;
+  if (!sounds.tiles.empty()) sections.push_back(std::move(sounds));
 
   // Layout: rows of cells per section, a label under every cell.
   const int width = 2000, margin = 24, labelH = 34, titleH = 44;
@@ -398,7 +462,7 @@ bool generateReview(const assetgen::Context& ctx) {
   for (const Section& s : sections) {
     const int perRow = std::max(1, (width - margin) / (s.cell + margin));
     const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
-    const int cellH = s.wide ? s.cell * 640 / 1136 : s.cell;
+    const int cellH = s.wide ? s.cell * 640 / 1136 : s.strip ? s.cell / 5 : s.cell;
     height += titleH + rows * (cellH + labelH + margin);
   }
   ArtCanvas canvas(width, height);
@@ -415,7 +479,7 @@ bool generateReview(const assetgen::Context& ctx) {
     cairo_show_text(cr, s.title.c_str());
     y += titleH;
     const int perRow = std::max(1, (width - margin) / (s.cell + margin));
-    const int cellH = s.wide ? s.cell * 640 / 1136 : s.cell;
+    const int cellH = s.wide ? s.cell * 640 / 1136 : s.strip ? s.cell / 5 : s.cell;
     for (size_t i = 0; i < s.tiles.size(); ++i) {
       const Tile& t = s.tiles[i];
       const int cx = margin + static_cast<int>(i % perRow) * (s.cell + margin);
@@ -439,7 +503,8 @@ bool generateReview(const assetgen::Context& ctx) {
       cairo_move_to(cr, cx, cy + cellH + 14);
       cairo_show_text(cr, t.label.c_str());
       cairo_set_source_rgb(cr, 0.6, 0.75, 0.9);
-      const std::string size = std::to_string(t.image.width) + " x " + std::to_string(t.image.height);
+      const std::string size =
+          t.detail.empty() ? std::to_string(t.image.width) + " x " + std::to_string(t.image.height) : t.detail;
       cairo_move_to(cr, cx, cy + cellH + 28);
       cairo_show_text(cr, size.c_str());
       cairo_restore(cr);
