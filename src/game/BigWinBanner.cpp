@@ -128,7 +128,7 @@ void BigWinBanner::fountain() {
     // the fountain draws no random number.
     const float share = (k + 0.5f) / kFountainCoins;
     const float angle = kPi * (0.15f + 0.7f * share);
-    const float reach = 180.0f + 90.0f * static_cast<float>((k * 7) % 5);
+    const float reach = 260.0f + 110.0f * static_cast<float>((k * 7) % 5);
     const float height = 120.0f + 25.0f * static_cast<float>((k * 3) % 4);
     coin->setName("bigWinCoin");
     coin->setPosition(from);

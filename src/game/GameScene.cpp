@@ -264,7 +264,7 @@ void GameScene::buildControls() {
   // picture in the middle of play.
   reef::Node* const minus = cannon ? findNamed(cannon, "levelDown") : nullptr;
   if ((brokeBubble = BrokeBubble::create(minus))) {
-    brokeBubble->setPosition(W / 2, 140);
+    brokeBubble->setPosition(W / 2, 175);
     addChild(brokeBubble, kZCatchEffects);
   }
   if ((bigWin = BigWinBanner::create())) addChild(bigWin, kZCatchEffects);
@@ -625,10 +625,14 @@ void GameScene::killFish(FishWidget* fish, int64_t payout, int64_t shotPrice) {
     reef::Label* const number = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", amount, reef::TextAlign::Left);
     if (number) {
       number->setName("payout");
-      number->setScale(PayoutStyle::numberScale(payout, shotPrice));
-      number->setPosition(p);
+      const float scale = PayoutStyle::numberScale(payout, shotPrice);
+      number->setScale(scale);
+      // A grown number next to the edge stays whole on the screen.
+      const float half = number->getContentSize().width * scale / 2;
+      const float x = std::clamp(p.x, std::min(half, W / 2), std::max(W - half, W / 2));
+      number->setPosition(x, p.y);
       addChild(number, kZCatchEffects);
-      number->runAction(reef::Sequence::create({reef::MoveTo::create(1.0f, reef::Vec2(p.x, p.y + 40)),
+      number->runAction(reef::Sequence::create({reef::MoveTo::create(1.0f, reef::Vec2(x, p.y + 40)),
                                                 reef::FadeOut::create(1.0f), reef::RemoveSelf::create()}));
     }
   }
