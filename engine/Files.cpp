@@ -1,6 +1,11 @@
 #include "engine/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -129,13 +134,28 @@ std::string Files::search(const std::string& name) const {
 
 bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
 
+int Files::openRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 bool Files::readBytes(const std::string& name, std::string& out) const {
   out.clear();
   const std::string path = fullPath(name);
   if (path.empty()) return false;
-  const FileHandle file(std::fopen(path.c_str(), "rb"));
+  // Opened as a regular file: what the lookup saw may have been swapped for a FIFO since.
+  const int fd = openRegularFile(path);
+  const FileHandle file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
   if (!file) {
-    logWarn(kTag, "cannot open %s", path.c_str());
+    if (fd >= 0) ::close(fd);
+    logWarn(kTag, "cannot open %s: %s", path.c_str(), errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return false;
   }
   char buffer[64 * 1024];

@@ -13,6 +13,10 @@ namespace reef {
 class Files {
  public:
   static Files& get();
+  // Opens a file for reading only when it is a regular file: a FIFO would block the open
+  // (and every later read) for ever, a device or folder is no game file. -1 with errno set
+  // otherwise (EINVAL for a file that is not regular).
+  static int openRegularFile(const std::string& path);
 
   // The folder holding the generated asset tree; "" means the working directory.
   void setAssetRoot(const std::string& dir);

@@ -1,5 +1,7 @@
 #include "engine/StoreSnapshot.h"
 
+#include "engine/Files.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -33,7 +35,7 @@ uint32_t bigEndian32(const unsigned char* p) {
 
 // The whole file; false with errno when it cannot be read. A missing file gives ENOENT.
 bool readFile(const std::string& path, std::vector<unsigned char>& out) {
-  const FdCloser file{openRegularFile(path)};
+  const FdCloser file{Files::openRegularFile(path)};
   if (file.fd < 0) return false;
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return false;
@@ -116,19 +118,6 @@ struct StmtFinalizer {
 };
 
 }  // namespace
-
-int openRegularFile(const std::string& path) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
 
 SnapshotResult readStoreSnapshot(const std::string& path, std::map<std::string, std::string>& values,
                                  std::string& why) {

@@ -14,8 +14,4 @@ enum class SnapshotResult { Ok, Missing, Damaged, Unreadable };
 SnapshotResult readStoreSnapshot(const std::string& path, std::map<std::string, std::string>& values,
                                  std::string& why);
 
-// Opens a file only when it is a regular file (never blocks on a FIFO or a device). -1 with
-// errno set otherwise (EINVAL for a file that is not regular).
-int openRegularFile(const std::string& path);
-
 }  // namespace reef

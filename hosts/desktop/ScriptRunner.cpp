@@ -13,6 +13,7 @@
 
 #include "FrameDriver.h"
 #include "StateDump.h"
+#include "services/JsonText.h"
 
 namespace {
 
@@ -296,8 +297,8 @@ int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) const {
 
 bool ScriptRunner::expect(const Command& command, const std::string& json, std::string& saw) const {
   rapidjson::Document doc;
-  doc.Parse(json.c_str(), json.size());
-  if (doc.HasParseError()) {
+  std::string error;
+  if (!JsonText::parse(json, doc, error)) {
     saw = "a dump that does not parse";
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "services/JsonText.h"
 #include "services/StringUtil.h"
 
 namespace {
@@ -41,10 +42,9 @@ bool TableReader::loadTable(const std::string& fileName, rapidjson::Document& do
 bool TableReader::parseTable(const std::string& json, const std::string& fileName, rapidjson::Document& doc) {
   doc.SetArray();
   rapidjson::Document parsed;
-  parsed.Parse(json.data(), json.size());
-  if (parsed.HasParseError()) {
-    reef::logWarn(kTag, "%s: not JSON (error %d at offset %zu); table left empty", shortName(fileName).c_str(),
-                  static_cast<int>(parsed.GetParseError()), parsed.GetErrorOffset());
+  std::string error;
+  if (!JsonText::parse(json, parsed, error)) {
+    reef::logWarn(kTag, "%s: not JSON (%s); table left empty", shortName(fileName).c_str(), error.c_str());
     return false;
   }
   if (!parsed.IsArray()) {

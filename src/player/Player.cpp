@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "services/JsonText.h"
 #include "services/StringUtil.h"
 
 namespace {
@@ -117,8 +118,8 @@ void Player::setRankListStr(std::string json) { storeScrambled(kRankListKey, jso
 void Player::loadRankList(const std::string& stored) {
   rankList_.clear();
   rapidjson::Document doc;
-  doc.Parse(stored.c_str(), stored.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  std::string error;
+  if (!JsonText::parse(stored, doc, error) || !doc.IsObject()) {
     // Later catches create their entries one by one; the stored text stays until then.
     reef::logWarn(kTag, "%s is not a JSON object; catch counts start empty", kRankListKey);
     return;

@@ -128,8 +128,8 @@ TEST(ValueTest, BrokenDocumentsAreRefusedWithALogLine) {
 
 TEST(ValueTest, HostileNestingIsRefusedNotOverflowed) {
   std::string xml = "<plist><dict><key>a</key>";
-  for (int i = 0; i < 5000; ++i) xml += "<array>";
-  for (int i = 0; i < 5000; ++i) xml += "</array>";
+  for (int i = 0; i < 1000000; ++i) xml += "<array>";
+  for (int i = 0; i < 1000000; ++i) xml += "</array>";
   xml += "</dict></plist>";
   reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
   reef::ValueDict out;

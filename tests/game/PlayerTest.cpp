@@ -254,4 +254,14 @@ TEST_F(PlayerTest, DamagedCatchCountsKeepWhatCanBeRead) {
   EXPECT_EQ(storedPlain("PLAYER_RANK_LIST_KEY"), "{\"1016\":\"1\",\"1019\":\"1\"}");
 }
 
+TEST_F(PlayerTest, ACatchListNestedAMillionDeepIsBadInputAndStaysStored) {
+  const std::string hostile(1000000, '[');
+  storePlain(Player::kRankListKey, hostile);
+  logged.clear();
+  const Player player;  // a recursive parse would overflow the stack here, at every start
+  EXPECT_TRUE(player.getRankList()->empty());
+  EXPECT_TRUE(loggedAbout(Player::kRankListKey));
+  EXPECT_EQ(storedPlain(Player::kRankListKey), hostile) << "kept until the next catch replaces it";
+}
+
 }  // namespace
