@@ -326,6 +326,13 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistName) {
   return emitter->initShared(std::move(effect)) ? emitter : nullptr;
 }
 
+bool ParticleEmitter::preload(const std::string& plistName) {
+  const std::shared_ptr<const Effect> effect = loadEffect(plistName);
+  if (!effect) return false;
+  if (!effect->config.texture.empty()) TextureCache::get().load(effect->config.texture);
+  return true;
+}
+
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
   ParticleEmitter* const emitter = spawn<ParticleEmitter>();
   return emitter->initWithConfig(config, "") ? emitter : nullptr;

@@ -32,6 +32,9 @@ class ParticleEmitter : public Node {
   // draws soft round dots. A file is read once per asset tree (see Files::lookupGeneration).
   static ParticleEmitter* create(const std::string& plistName);
   static ParticleEmitter* createWithConfig(const ParticleConfig& config);
+  // Reads the file and decodes its picture now, so that the first emitter of it costs no
+  // more than the next (and draws nothing from the random stream). False if it is missing.
+  static bool preload(const std::string& plistName);
   bool initWithConfig(const ParticleConfig& config, const std::string& source);
 
   const ParticleConfig& getConfig() const;

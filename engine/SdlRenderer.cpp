@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -17,6 +20,36 @@ const char* const kTag = "render";
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A desktop Linux with no GPU render node can only have GL rasterised on the processor.
+bool noGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Whether an accelerated renderer is GL that Mesa runs on the processor.
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* const name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  logInfo(kTag, "GL renderer: %s", text.c_str());
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (text.find(software) != std::string::npos) return true;
+  }
+  return false;
 }
 
 Rect intersect(const Rect& a, const Rect& b) {
@@ -50,17 +83,34 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     return nullptr;
   }
   auto r = std::make_unique<SdlRenderer>();
-  r->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!r->window_) {
-    logError(kTag, "cannot open a %dx%d window: %s", width, height, SDL_GetError());
-    return nullptr;
+  const auto open = [&] {
+    r->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!r->window_) logError(kTag, "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+    return r->window_ != nullptr;
+  };
+  // GL rasterised on the processor (no GPU, a virtual X server) is slower than SDL's own
+  // software renderer and keeps a second copy of every texture and a shader compiler in
+  // memory: there the window draws in software, its pixels going straight to the screen.
+  const bool software = noGpu();
+  if (software) {
+    logInfo(kTag, "no GPU: drawing in software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_ACCELERATED));
-  if (!r->renderer_) {
-    logInfo(kTag, "no accelerated renderer (%s), drawing in software", SDL_GetError());
+  if (!open()) return nullptr;
+  if (!software) r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (r->renderer_ && drawsOnTheCpu(r->renderer_.get())) {
+    logInfo(kTag, "the GL renderer draws on the processor: drawing in software instead");
+    r->renderer_.reset();
+    r->window_.reset();
+    SDL_GL_UnloadLibrary();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!open()) return nullptr;
     r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  } else if (!r->renderer_ && !software) {
+    logInfo(kTag, "no accelerated renderer (%s), drawing in software", SDL_GetError());
   }
+  if (!r->renderer_) r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!r->renderer_) {
     logError(kTag, "no renderer for the window: %s", SDL_GetError());
     return nullptr;
@@ -74,6 +124,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   r->height_ = ph;
   const float h = designHeight > 0.0f ? designHeight : static_cast<float>(ph);
   r->setView(Rect(0, 0, h * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)), h));
+  // The window draws every picture: they go up to it once and live there.
+  Texture::useDevice(r->renderer_.get());
   return r;
 }
 

@@ -16,6 +16,8 @@ const char* const kTag = "texture";
 
 // Head of the live list, so a renderer going away can take its device copies with it.
 Texture* gFirstLive = nullptr;
+// The window's renderer, once there is one: pictures from files live there only.
+SDL_Renderer* gDevice = nullptr;
 
 void startImageLoaders() {
   static bool started = false;
@@ -63,8 +65,11 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
   }
   Texture* const texture = spawn<Texture>();
   texture->surface_.reset(decoded);
+  texture->width_ = decoded->w;
+  texture->height_ = decoded->h;
   texture->path_ = fullPath;
   texture->name_ = name.empty() ? fullPath : name;
+  texture->moveToDevice();
   return texture;
 }
 
@@ -89,6 +94,8 @@ Texture* Texture::createFromPixels(int width, int height, const uint8_t* rgba, c
   }
   Texture* const texture = spawn<Texture>();
   texture->surface_.reset(surface);
+  texture->width_ = width;
+  texture->height_ = height;
   texture->name_ = name;
   return texture;
 }
@@ -98,16 +105,13 @@ Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& nam
   if (rgba == nullptr) return nullptr;
   Texture* const texture = spawn<Texture>();
   texture->surface_.reset(rgba);
+  texture->width_ = rgba->w;
+  texture->height_ = rgba->h;
   texture->name_ = name;
   return texture;
 }
 
-int Texture::getPixelsWide() const { return surface_ ? surface_->w : 0; }
-int Texture::getPixelsHigh() const { return surface_ ? surface_->h : 0; }
-
-Size Texture::getContentSize() const {
-  return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
-}
+Size Texture::getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
 
 uint32_t Texture::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
@@ -120,24 +124,51 @@ SDL_Surface* Texture::surface() const { return surface_.get(); }
 
 void Texture::markPixelsChanged() { ++version_; }
 
+SDL_Texture* Texture::upload(SDL_Renderer* renderer, SDL_Surface* pixels) const {
+  SDL_Texture* const made =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+  if (made == nullptr) {
+    logWarn(kTag, "cannot upload '%s' (%dx%d): %s", name_.c_str(), pixels->w, pixels->h, SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(made, nullptr, pixels->pixels, pixels->pitch);
+  // Scaled and rotated pictures are filtered; a one-to-one copy stays texel-exact. SDL's
+  // software renderer filters only axis-aligned quads and samples turned ones nearest.
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  devices_.push_back(Device{renderer, std::unique_ptr<SDL_Texture, TextureFree>(made), version_});
+  return made;
+}
+
+void Texture::moveToDevice() {
+  if (gDevice == nullptr || !surface_ || path_.empty()) return;
+  const bool there =
+      std::any_of(devices_.begin(), devices_.end(), [](const Device& d) { return d.renderer == gDevice; });
+  if (there || upload(gDevice, surface_.get()) != nullptr) surface_.reset();
+}
+
+void Texture::useDevice(SDL_Renderer* device) {
+  gDevice = device;
+  for (Texture* texture = gFirstLive; texture != nullptr; texture = texture->nextLive_) texture->moveToDevice();
+}
+
 SDL_Texture* Texture::deviceTexture(SDL_Renderer* renderer) const {
-  if (!surface_ || renderer == nullptr) return nullptr;
+  if (renderer == nullptr) return nullptr;
   auto it = std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.renderer == renderer; });
   if (it == devices_.end()) {
-    SDL_Texture* const made =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface_->w, surface_->h);
-    if (made == nullptr) {
-      logWarn(kTag, "cannot upload '%s' (%dx%d): %s", name_.c_str(), surface_->w, surface_->h, SDL_GetError());
+    if (surface_) return upload(renderer, surface_.get());
+    // The pixels live on the window's device only: another renderer (an offscreen capture)
+    // gets them from the file again.
+    if (path_.empty()) return nullptr;
+    startImageLoaders();
+    const std::unique_ptr<SDL_Surface, SurfaceFree> again(toRgba(IMG_Load(path_.c_str())));
+    if (!again) {
+      logWarn(kTag, "cannot decode %s again: %s", path_.c_str(), IMG_GetError());
       return nullptr;
     }
-    SDL_UpdateTexture(made, nullptr, surface_->pixels, surface_->pitch);
-    // Scaled and rotated pictures are filtered; a one-to-one copy stays texel-exact. SDL's
-    // software renderer filters only axis-aligned quads and samples turned ones nearest.
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    devices_.push_back(Device{renderer, std::unique_ptr<SDL_Texture, TextureFree>(made), version_});
-    return made;
+    logDebug(kTag, "'%s' decoded again for a second renderer", name_.c_str());
+    return upload(renderer, again.get());
   }
-  if (it->version != version_) {
+  if (it->version != version_ && surface_) {
     SDL_UpdateTexture(it->texture.get(), nullptr, surface_->pixels, surface_->pitch);
     it->version = version_;
   }
@@ -145,6 +176,7 @@ SDL_Texture* Texture::deviceTexture(SDL_Renderer* renderer) const {
 }
 
 void Texture::forgetRenderer(SDL_Renderer* renderer) {
+  if (renderer == gDevice) gDevice = nullptr;
   for (Texture* texture = gFirstLive; texture != nullptr; texture = texture->nextLive_) {
     auto& devices = texture->devices_;
     devices.erase(std::remove_if(devices.begin(), devices.end(),

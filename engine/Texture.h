@@ -1,6 +1,9 @@
 #pragma once
-// A decoded picture: always an RGBA surface in memory (so every size is real, headless too),
-// plus device textures made lazily for the SDL renderers that draw it.
+// A decoded picture: an RGBA surface in memory (so every size is real, headless too), plus
+// device textures for the SDL renderers that draw it. Once a window's renderer is the
+// device, a picture decoded from a file goes up to it at once and lets its pixels go, so
+// it is kept once; pictures made in memory (text, render captures, generated dots) keep
+// their pixels, since they are rewritten or have no file to come back from.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,20 +28,27 @@ class Texture : public Object {
   // Takes over a surface of any format (converted to RGBA); nullptr if it is null.
   static Texture* createFromSurface(SDL_Surface* surface, const std::string& name = "");
 
-  int getPixelsWide() const;
-  int getPixelsHigh() const;
+  // From now on pictures from files are uploaded to `device` as they are decoded, and the
+  // ones already decoded are uploaded now; all of them then drop their pixels. nullptr (or
+  // that renderer going) ends it.
+  static void useDevice(SDL_Renderer* device);
+
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
   Size getContentSize() const;
   // The name it was asked for ("images/fish.png"), and the file it came from ("" if none).
   const std::string& getName() const { return name_; }
   const std::string& getPath() const { return path_; }
 
-  // RGBA of one pixel, (0, 0) the top left; 0 outside.
+  // RGBA of one pixel, (0, 0) the top left; 0 outside or once the pixels are on the device.
   uint32_t pixel(int x, int y) const;
+  // nullptr once the pixels are on the device only.
   SDL_Surface* surface() const;
   // The surface's pixels changed (render captures): device copies are refreshed on next use.
   void markPixelsChanged();
 
-  // The device texture for `renderer`, made on first use. nullptr if it cannot be made.
+  // The device texture for `renderer`, made on first use (a picture whose pixels went to
+  // another device is decoded again for it). nullptr if it cannot be made.
   SDL_Texture* deviceTexture(SDL_Renderer* renderer) const;
   // Drops every device texture made for `renderer` (before that renderer is destroyed).
   static void forgetRenderer(SDL_Renderer* renderer);
@@ -60,7 +70,14 @@ class Texture : public Object {
     uint32_t version;
   };
 
+  // Uploads to `renderer`; nullptr, logged, if it cannot.
+  SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels) const;
+  // Sends a picture from a file to the device and lets its pixels go.
+  void moveToDevice();
+
   std::unique_ptr<SDL_Surface, SurfaceFree> surface_;
+  int width_ = 0;
+  int height_ = 0;
   std::string name_;
   std::string path_;
   uint32_t version_ = 0;

@@ -61,6 +61,20 @@ FLAGS=(--assets "$ASSETS" --data-dir "$OUT/data" --seed 20240611 --date 2024-03-
        --script "$OUT/session.script")
 [ "${NO_STATS:-0}" = 1 ] || FLAGS+=(--frame-stats "$OUT/stats.json")
 [ "$MODE" = headless ] && FLAGS+=(--headless)
-/usr/bin/time -f '%M' -o "$OUT/rss" "$GAME" "${FLAGS[@]}" "$@" > /dev/null 2> "$OUT/log"
+/usr/bin/time -f '%M' -o "$OUT/rss" "$GAME" "${FLAGS[@]}" "$@" > /dev/null 2> "$OUT/log" &
+TIMER=$!
+# The largest anonymous (heap, textures a software GL driver keeps) and file-backed
+# (libraries) parts of the resident set, sampled twice a second.
+anon=0 file=0
+while kill -0 "$TIMER" 2> /dev/null; do
+  for pid in $(pgrep -P "$TIMER"); do
+    a=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+    f=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+    [ "${a:-0}" -gt "$anon" ] && anon=$a
+    [ "${f:-0}" -gt "$file" ] && file=$f
+  done
+  sleep 0.5
+done
+wait "$TIMER"
 grep 'frame stats' "$OUT/log" || true
-echo "peak RSS: $(( $(tail -n 1 "$OUT/rss") / 1024 )) MB"
+echo "peak RSS: $(( $(tail -n 1 "$OUT/rss") / 1024 )) MB (largest anonymous part $((anon / 1024)) MB, file-backed $((file / 1024)) MB)" | tee "$OUT/memory"

@@ -84,6 +84,16 @@ WindowLoop::~WindowLoop() {
   if (engine.getRenderer() == renderer_.get()) engine.setRenderer(nullptr);
 }
 
+void WindowLoop::followLaunch() {
+  const reef::Engine& engine = reef::Engine::get();
+  SDL_SetWindowTitle(renderer_->window(), engine.viewTitle().c_str());
+  designHeight_ = engine.getDesignResolution().height;
+  const float pw = static_cast<float>(renderer_->pixelWidth());
+  const float ph = static_cast<float>(std::max(1, renderer_->pixelHeight()));
+  renderer_->setView(reef::Rect(0, 0, designHeight_ * pw / ph, designHeight_));
+  followWindowSize();
+}
+
 reef::Size WindowLoop::windowSize() const {
   int w = 1;
   int h = 1;

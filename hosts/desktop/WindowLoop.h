@@ -32,6 +32,9 @@ class WindowLoop : public FrameDriver {
   explicit WindowLoop(std::unique_ptr<reef::SdlRenderer> renderer);  // use open()
   ~WindowLoop() override;
 
+  // The game has launched: takes its view title and design resolution.
+  void followLaunch();
+
   bool step() override;
   double stepSeconds() const override { return kFrameSeconds; }
 

@@ -66,18 +66,25 @@ int main(int argc, char** argv) {
     if (audio) reef::Audio::install(std::move(audio));
   }
   reef::logInfo("fishgame", "sound: %s", reef::Audio::get().backendName());
-  host.launch(options.roomId);
-
-  std::unique_ptr<FrameDriver> driver;
-  if (options.headless) {
-    driver = std::make_unique<HeadlessLoop>();
-  } else {
-    driver = WindowLoop::open(reef::Engine::get().viewTitle());
-    if (!driver) {
+  // The window opens before the launch, so that every picture the game decodes goes
+  // straight up to its device and is never held twice.
+  std::unique_ptr<WindowLoop> window;
+  if (!options.headless) {
+    window = WindowLoop::open("fishgame");
+    if (!window) {
       host.shutdown();
       reef::Audio::install(nullptr);
       return fail("cannot open a window (no display?); --headless runs without one", kNoWindow);
     }
+  }
+  host.launch(options.roomId);
+
+  std::unique_ptr<FrameDriver> driver;
+  if (window) {
+    window->followLaunch();
+    driver = std::move(window);
+  } else {
+    driver = std::make_unique<HeadlessLoop>();
   }
 
   FrameStats stats;

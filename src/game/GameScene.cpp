@@ -145,6 +145,7 @@ bool GameScene::init() {
 
   fishLogic.init();
   buildControls();
+  preload();
 
   fireTimer = 0.0f;
   schedule("checkTouchStatus", [this](float dt) { checkTouchStatus(dt); }, kTouchStep);
@@ -505,6 +506,17 @@ const std::vector<std::string>& explosionLayers() {
 }
 
 }  // namespace
+
+void GameScene::preload() {
+  reef::TextureCache& textures = reef::TextureCache::get();
+  for (int i = 1; i <= 3; ++i) textures.load(numbered("ditu%03d.jpg", i));
+  for (const char* picture : {"efc_cutscenes.png", "efc_cutscenes_2.png", "bd-01.png", "efc_dingpin.png",
+                              "lab_jindutiao.png"}) {
+    textures.load(picture);
+  }
+  reef::ParticleEmitter::preload("particles/star.plist");
+  for (const std::string& layer : explosionLayers()) reef::ParticleEmitter::preload(layer);
+}
 
 bool GameScene::onContactBegin(const reef::Contact& contact) {
   reef::Node* const a = contact.nodeA();

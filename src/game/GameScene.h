@@ -182,6 +182,9 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
 
  private:
   void buildControls();
+  // Decodes now what the water's events show later (tide, freeze, catches), so that none
+  // of them stalls a frame of play.
+  void preload();
   // The window protocol: delegate, pushed as an ordinary window, added at z 4.
   void openWindow(CommonLayer* window);
   // Cancel and confirm, or only confirm for a notice.

@@ -250,6 +250,42 @@ TEST_F(RendererTest, WindowRendererDrawsAndKeepsACapturedFrame) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Pictures from files live on the window's device only; what is made in memory keeps its
+// pixels; a second renderer still draws a picture whose pixels went to the window.
+TEST_F(RendererTest, PicturesFromFilesAreKeptOnceOnTheWindowsDevice) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  reef::Sprite* const before = add("red.png", 16, 16);
+  const uint8_t rgba[4] = {1, 2, 3, 4};
+  const reef::Handle<reef::Texture> made(reef::Texture::createFromPixels(1, 1, rgba, "made"));
+  ASSERT_NE(before->getTexture()->surface(), nullptr) << "no window yet: the pixels stay";
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    auto window = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(window, nullptr);
+    const reef::Texture* const red = before->getTexture();
+    EXPECT_EQ(red->surface(), nullptr) << "uploaded when the window came";
+    EXPECT_EQ(red->getContentSize(), reef::Size(16, 16));
+    EXPECT_EQ(red->pixel(0, 0), 0u);
+    EXPECT_EQ(add("green.png", 40, 16)->getTexture()->surface(), nullptr) << "uploaded as it is decoded";
+    EXPECT_EQ(made->pixel(0, 0), 0x01020304u) << "made in memory: nothing to decode again from";
+
+    window->captureNextFrame();
+    const std::vector<uint8_t> shown = render(*window);
+    EXPECT_EQ(at(shown, window->pixelWidth(), 10, 50), 0xff0000ffu);
+    EXPECT_EQ(at(shown, window->pixelWidth(), 40, 50), 0x00ff00ffu);
+
+    auto offscreen = reef::SdlRenderer::createOffscreen(64, 64, 64);
+    ASSERT_NE(offscreen, nullptr);
+    const std::vector<uint8_t> captured = render(*offscreen);
+    EXPECT_EQ(at(captured, 64, 10, 50), 0xff0000ffu) << "decoded again for the second renderer";
+    EXPECT_EQ(at(captured, 64, 40, 50), 0x00ff00ffu);
+  }
+  EXPECT_NE(add("white.png", 16, 40)->getTexture()->surface(), nullptr) << "the window is gone: pixels stay";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(RendererTest, NullRendererTakesEverythingAndDrawsNothing) {
   add("red.png", 16, 16);
   scene->addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 100}, 10, 10));
