@@ -96,7 +96,9 @@ void Engine::updateVisibleSize() {
   // Fixed height: the design height always fits; the width shows as much as the frame's
   // aspect ratio allows. Double precision so that exact ratios come out whole.
   const double width = std::ceil(static_cast<double>(frameSize_.width) * design_.height / frameSize_.height);
+  const Size before = visible_;
   visible_ = Size(static_cast<float>(width), design_.height);
+  if (running_ && !(before == visible_)) running_->onVisibleSizeChanged(before, visible_);
 }
 
 // --- scenes -----------------------------------------------------------------

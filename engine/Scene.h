@@ -16,6 +16,9 @@ class Scene : public Node {
   virtual bool initWithPhysics();
   ContactWorld* getPhysicsWorld() const { return world_.get(); }
   ContactWorld* ownContactWorld() const override { return world_.get(); }
+  // The running scene hears when the visible size changes (a resized window): only the
+  // width moves under the fixed-height policy. Screens lay themselves out again here.
+  virtual void onVisibleSizeChanged(const Size& /*before*/, const Size& /*after*/) {}
 
   Scene();
   ~Scene() override;

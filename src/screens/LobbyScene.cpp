@@ -357,6 +357,11 @@ void LobbyScene::updatePlayerInfoView() {
   }
 }
 
+void LobbyScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {
+  CommonScene::onVisibleSizeChanged(before, after);
+  winSize = after;
+}
+
 int64_t LobbyScene::shownGold() { return player()->getGold() - Player::kBalanceBias; }
 
 void LobbyScene::scrollViewCallBack(reef::ListView* /*list*/, reef::ScrollEvent event) {

@@ -43,6 +43,7 @@ class LobbyScene : public CommonScene, public CommonDialogDelegate, public has_s
 
   void backBottonClick() override;
   void updatePlayerInfoView() override;
+  void onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) override;
   void clickedButtonAtIndex(CommonDialog* dialog, int index) override;
 
   void ListViewClick(reef::ListView* list, reef::ItemEvent event);

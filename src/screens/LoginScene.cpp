@@ -131,6 +131,17 @@ bool LoginScene::init() {
   return true;
 }
 
+void LoginScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {
+  CommonScene::onVisibleSizeChanged(before, after);
+  if (!gridNode) return;
+  const float dx = (after.width - before.width) / 2;
+  const reef::Rect area = gridNode->getGridArea();
+  gridNode->setGridArea(reef::Rect(area.minX() + dx, area.minY(), area.size.width, area.size.height));
+  for (reef::Node* const water : gridNode->getChildren()) {
+    water->setPosition(water->getPosition().x + dx, water->getPosition().y);
+  }
+}
+
 void LoginScene::startGame() {
   if (LobbyScene* const lobby = LobbyScene::create()) {
     reef::Engine::get().replaceScene(lobby);

@@ -18,6 +18,8 @@ class LoginScene : public CommonScene {
 
   // The back key on the start screen is ignored.
   void backBottonClick() override {}
+  // The ripple's grid and its water stay centred; the rest as every screen.
+  void onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) override;
 
   // The lobby replaces this screen.
   void startGame();

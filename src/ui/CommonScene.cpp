@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/CommonLayer.h"
+#include "ui/ScreenRelayout.h"
 
 bool CommonScene::init() {
   if (!reef::Scene::init()) return false;
@@ -80,4 +81,8 @@ void CommonScene::popCommonLayerFromStack(CommonLayer* layer) {
   layers_.erase(std::remove_if(layers_.begin(), layers_.end(),
                                [node](const LayerEntry& entry) { return entry.node == node; }),
                 layers_.end());
+}
+
+void CommonScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {
+  ScreenRelayout::follow(this, before.width, after.width);
 }

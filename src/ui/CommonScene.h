@@ -30,6 +30,8 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
   virtual void backBottonClick() = 0;
   // A window asks the screen to redraw the player's balances.
   virtual void updatePlayerInfoView() {}
+  // A resized window: every piece of the screen and its open windows keeps its edge.
+  void onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) override;
 
   // Null and nodes already in the stack are ignored. Neither adds the node to the scene
   // nor sets its delegate: the caller does both.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "player/Player.h"
 #include "screens/HelpLayer.h"
 #include "screens/LobbyScene.h"
+#include "screens/LoginScene.h"
 #include "screens/OnlineRewardsLayer.h"
 #include "screens/RankListLayer.h"
 #include "screens/StoreLayer.h"
@@ -333,6 +335,78 @@ TEST_F(ScreenEconomyTest, BalancesFitTheirFramesUpToTheLargestBalance) {
       EXPECT_TRUE(inside(worldBox(label), back)) << label->getString();
     }
   }
+}
+
+// A window resized during play: every screen, and a window open on it, lays itself out as a
+// screen built at the new size would be, so nothing on the right is cut off.
+TEST_F(ScreenEconomyTest, AResizedWindowLaysTheScreenOutAsAFreshOne) {
+  using Boxes = std::map<std::string, reef::Rect>;
+  // World boxes of named nodes, the first of each name in draw order.
+  std::function<void(const reef::Node*, Boxes&)> collect = [&](const reef::Node* node, Boxes& out) {
+    for (const reef::Node* child : node->getChildren()) {
+      const reef::Size size = child->getContentSize();
+      const reef::Vec2 a = child->convertToWorldSpace(reef::Vec2(0, 0));
+      const reef::Vec2 b = child->convertToWorldSpace(reef::Vec2(size.width, size.height));
+      if (!child->getName().empty() && !out.count(child->getName())) {
+        out[child->getName()] = reef::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+      }
+      collect(child, out);
+    }
+  };
+  enum class Screen { Start, Lobby, LobbyStore, Fishing };
+  const auto build = [&](Screen screen) -> CommonScene* {
+    switch (screen) {
+      case Screen::Start: {
+        LoginScene* const login = LoginScene::create();
+        run(login);
+        return login;
+      }
+      case Screen::Lobby:
+        return runLobby();
+      case Screen::LobbyStore: {
+        LobbyScene* const lobby = runLobby();
+        tap(lobby, "store");
+        return lobby;
+      }
+      case Screen::Fishing:
+        return runGame();
+    }
+    return nullptr;
+  };
+  const char* const names[] = {"start", "lobby", "lobby + store", "fishing"};
+  for (const Screen screen : {Screen::Start, Screen::Lobby, Screen::LobbyStore, Screen::Fishing}) {
+    for (const reef::Size to : {reef::Size(800, 480), reef::Size(960, 720), reef::Size(1400, 640)}) {
+      SCOPED_TRACE(::testing::Message() << names[static_cast<int>(screen)] << " to " << to.width << "x" << to.height);
+      reef::Engine::get().reset();
+      reef::Engine::get().setFrameSize(to);
+      Boxes fresh;
+      collect(build(screen), fresh);
+
+      reef::Engine::get().reset();
+      reef::Engine::get().setFrameSize(reef::Size(1136, 640));
+      CommonScene* const resized = build(screen);
+      reef::Engine::get().setFrameSize(to);
+      reef::Engine::get().frame(kStep);
+      Boxes after;
+      collect(resized, after);
+
+      const float width = reef::Engine::get().getVisibleSize().width;
+      int compared = 0;
+      for (const auto& [name, box] : fresh) {
+        const auto found = after.find(name);
+        if (found == after.end()) continue;
+        ++compared;
+        EXPECT_NEAR(found->second.minX(), box.minX(), 1.0f) << name;
+        EXPECT_NEAR(found->second.maxX(), box.maxX(), 1.0f) << name;
+        EXPECT_NEAR(found->second.minY(), box.minY(), 1.0f) << name;
+        if (box.maxX() <= width + 0.5f) {
+          EXPECT_LE(found->second.maxX(), width + 0.5f) << name << " cut off";
+        }
+      }
+      EXPECT_GE(compared, 5);
+    }
+  }
+  reef::Engine::get().setFrameSize(reef::Size(1136, 640));
 }
 
 // 50002 in the lobby: an offer of five gold a point (104), or 105 with no points; both on the
