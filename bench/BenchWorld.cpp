@@ -131,7 +131,7 @@ void BenchWorld::topUp(const StormSize& size) {
   // Only what the top-up needs: the full census walks every node, which would weigh on the
   // instruction counts of the storm's frames.
   StormCensus now;
-  now.fish = static_cast<int>(scene_->getFishMap().size());
+  now.fish = static_cast<int>(scene_->getFishRegistry().size());
   for (const reef::Node* child : scene_->getChildren()) {
     if (typeid(*child) == typeid(BulletWidget)) ++now.bullets;
   }
@@ -170,7 +170,7 @@ void BenchWorld::playFrames(int frames) {
 StormCensus BenchWorld::census() const {
   StormCensus c;
   if (scene_ == nullptr) return c;
-  c.fish = static_cast<int>(scene_->getFishMap().size());
+  c.fish = static_cast<int>(scene_->getFishRegistry().size());
   for (const reef::Node* child : scene_->getChildren()) {
     if (dynamic_cast<const BulletWidget*>(child) != nullptr) ++c.bullets;
     if (dynamic_cast<const NetWidget*>(child) != nullptr) ++c.nets;

@@ -274,7 +274,7 @@ void game(JsonWriter& out, const DumpContext&) {
   out.Key("cannonLevel");
   out.Int(scene->getCannonLevel());
   out.Key("fish");
-  out.Uint64(scene->getFishMap().size());
+  out.Uint64(scene->getFishRegistry().size());
   out.Key("bullets");
   out.Int(countChildren(*scene, "BulletWidget"));
   out.Key("nets");

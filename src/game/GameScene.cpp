@@ -25,6 +25,7 @@
 #include "engine/TextureCache.h"
 #include "engine/TurnActions.h"
 #include "combat/BulletWidget.h"
+#include "combat/NetReach.h"
 #include "combat/NetWidget.h"
 #include "engine/Files.h"
 #include "engine/FrameAnimation.h"
@@ -119,8 +120,7 @@ GameScene::~GameScene() {
   if (touchListener) reef::Input::get().removeListener(touchListener.get());
   if (contactListening && getPhysicsWorld()) getPhysicsWorld()->removeContactListener(this);
   if (currentScene == this) currentScene = nullptr;
-  fishMap.clear();
-  fishOrder.clear();
+  fishRegistry.clear();
 }
 
 bool GameScene::init() {
@@ -411,53 +411,20 @@ void GameScene::checkTouchStatus(float dt) {
 void GameScene::addFishWidget(FishWidget* fish) {
   if (!fish) return;
   const int key = static_cast<int>(fish->fishIdValue());
-  fishMap[key] = fish;
-  registerInOrder(key, fish);
+  fishRegistry.add(key, fish);
   addChild(fish, kZFish);
 }
 
 void GameScene::removeFishWidget(FishWidget* fish) {
   if (!fish) return;
-  const int key = static_cast<int>(fish->fishIdValue());
-  if (fishMap.erase(key) > 0) unregisterFromOrder(key);
+  fishRegistry.remove(static_cast<int>(fish->fishIdValue()));
   fish->die();
 }
 
 void GameScene::dropFishWidget(FishWidget* fish) {
   if (!fish) return;
-  const auto entry = fishMap.find(static_cast<int>(fish->fishIdValue()));
-  if (entry != fishMap.end() && entry->second == fish) {
-    unregisterFromOrder(entry->first);
-    fishMap.erase(entry);
-  }
+  fishRegistry.remove(static_cast<int>(fish->fishIdValue()), fish);
   fish->removeFromParent(true);
-}
-
-namespace {
-template <class Order>
-auto orderSlot(Order& order, int key) {
-  return std::lower_bound(order.begin(), order.end(), key,
-                          [](const auto& entry, int k) { return entry.key < k; });
-}
-}  // namespace
-
-void GameScene::registerInOrder(int key, FishWidget* fish) {
-  // Ids only grow, so a new fish nearly always goes at the end.
-  if (fishOrder.empty() || fishOrder.back().key < key) {
-    fishOrder.push_back({key, fish});
-    return;
-  }
-  const auto at = orderSlot(fishOrder, key);
-  if (at != fishOrder.end() && at->key == key) {
-    at->fish = fish;  // the map's entry was replaced too
-  } else {
-    fishOrder.insert(at, {key, fish});
-  }
-}
-
-void GameScene::unregisterFromOrder(int key) {
-  const auto at = orderSlot(fishOrder, key);
-  if (at != fishOrder.end() && at->key == key) fishOrder.erase(at);
 }
 
 // --- catching ---
@@ -560,17 +527,13 @@ void GameScene::addNetWidget(NetWidget* net) {
   catchFish(net);
 }
 
-int GameScene::pickCandidate(size_t count) { return reef::Random::between(0, static_cast<int>(count) - 1); }
-
 void GameScene::catchFish(NetWidget* net) {
   if (!net) return;
-  if (netScratch.size() < fishOrder.size()) netScratch.resize(fishOrder.size());
-  const size_t count = collectInReach(
-      fishOrder, net->getPosition(), [](const OrderedFish& entry) { return entry.fish->getPosition(); },
-      netScratch.data());
-  if (count == 0) return;
+  NetReach::candidates(fishRegistry, net->getPosition(),
+                       [](const FishRegistry::Entry& entry) { return entry.second->getPosition(); }, netCandidates);
+  if (netCandidates.empty()) return;
 
-  FishWidget* const fish = netScratch[pickCandidate(count)]->fish;
+  FishWidget* const fish = netCandidates[NetReach::pick(netCandidates.size())]->second;
   const FishModel& kind = fish->getFishModel();
   if (!kind.isKill()) return;
   const int64_t payout = payoutOf(currentRoom.rate, kind.getKillRate(), net->getRate());
@@ -658,7 +621,7 @@ void GameScene::killScreenFish() {
   shake.start(reef::Clock::frameTime());
   const reef::Size win = reef::Engine::get().getWinSize();
   std::vector<FishWidget*> doomed;
-  for (const auto& entry : fishMap) {
+  for (const auto& entry : fishRegistry) {
     const reef::Vec2& at = entry.second->getPosition();
     if (at.x > 0 && at.x < win.width && at.y > 0 && at.y < win.height) doomed.push_back(entry.second);
   }
@@ -683,8 +646,8 @@ void GameScene::killScreenFish() {
 void GameScene::speedUp() {
   // Copy first: a fish leaving may change the registry.
   std::vector<FishWidget*> fish;
-  fish.reserve(fishMap.size());
-  for (const auto& entry : fishMap) fish.push_back(entry.second);
+  fish.reserve(fishRegistry.size());
+  for (const auto& entry : fishRegistry) fish.push_back(entry.second);
   for (FishWidget* one : fish) one->speedUp();
 
   const std::string water = numbered("ditu%03d.jpg", reef::Random::between(1, 3));
@@ -714,14 +677,14 @@ void GameScene::freeze(bool on) {
   addFrozenEffect(8.0f);
   AudioManager::getInstance()->playSound("audio/freeze_on.mp3");
   fishLogic.freeze();
-  for (const auto& entry : fishMap) entry.second->fleeze(on);
+  for (const auto& entry : fishRegistry) entry.second->fleeze(on);
 }
 
 void GameScene::unFreeze(float /*dt*/) {
   if (freezeButton) freezeButton->setEnabled(true);
   AudioManager::getInstance()->playSound("audio/freeze_off.mp3");
   fishLogic.unfreeze();
-  for (const auto& entry : fishMap) entry.second->fleeze(false);
+  for (const auto& entry : fishRegistry) entry.second->fleeze(false);
 }
 
 void GameScene::addFrozenEffect(float duration) {

@@ -16,6 +16,7 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "fish/FishLogic.h"
+#include "game/FishRegistry.h"
 #include "game/ScreenShake.h"
 #include "services/Signal.h"
 #include "ui/CommonDialogDelegate.h"
@@ -71,12 +72,11 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   // Unregisters the fish and takes it out of the scene at once, unseen, with no payout:
   // the end of a fish sent away by a wave.
   void dropFishWidget(FishWidget* fish);
-  const std::map<int, FishWidget*>& getFishMap() const { return fishMap; }
+  const FishRegistry& getFishRegistry() const { return fishRegistry; }
 
   // --- catching (contacts, nets, payouts, the bomb) ---
   // Contact-begin handler of the scene's world; the catch rule goes here.
   bool onContactBegin(const reef::Contact& contact);
-  static constexpr float kNetReach = 200.0f;  // fish strictly nearer than this are candidates
   // Draw order of the water: fish, then bullets, nets and the frost overlay, then the cannon
   // and the player's panel (their plates stay readable over nets), then catch effects and
   // the freeze sign; windows (4) above all of it.
@@ -88,42 +88,6 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void addNetWidget(NetWidget* net);
   // At most one fish per net: one candidate drawn uniformly, then its own catch chance.
   void catchFish(NetWidget* net);
-  // The pure steps of catchFish, shared with the balance report so that it measures this
-  // very rule. A fish at `fish` is a candidate of a net at `net` when strictly nearer than
-  // kNetReach (node positions; the fish's size plays no part).
-  static bool inNetReach(const reef::Vec2& fish, const reef::Vec2& net) {
-    const float dx = fish.x - net.x;
-    const float dy = fish.y - net.y;
-    // Cheap answers away from the rim (the balance report asks millions of times a second);
-    // near it the exact distance decides, so the answer is always hypot's. NaN is never in.
-    const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
-    const bool inside = squared < 0.975 * kNetReach * kNetReach;
-    const bool rim = squared <= 1.025 * kNetReach * kNetReach && !inside;
-    return inside || (rim && std::hypot(dx, dy) < kNetReach);
-  }
-  // Writes the registry entries in reach of `at` to `out`, which has room for all of them,
-  // in registry order (ascending id for the scene's map), and returns how many there are;
-  // positionOf(entry) gives an entry's position.
-  template <class Registry, class PositionOf>
-  static size_t collectInReach(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
-                               const typename Registry::value_type** out) {
-    // Every entry is written and only those in reach are kept: no branch on the distance.
-    size_t kept = 0;
-    for (const auto& entry : registry) {
-      out[kept] = &entry;
-      kept += inNetReach(positionOf(entry), at) ? 1 : 0;
-    }
-    return kept;
-  }
-  // The same, into a vector that ends up holding just the candidates.
-  template <class Registry, class PositionOf>
-  static void netCandidates(const Registry& registry, const reef::Vec2& at, PositionOf positionOf,
-                            std::vector<const typename Registry::value_type*>& out) {
-    out.resize(registry.size());
-    out.resize(collectInReach(registry, at, positionOf, out.data()));
-  }
-  // The uniform choice among `count` (> 0) candidates: an index in [0, count - 1].
-  static int pickCandidate(size_t count);
   // Gold paid for a caught fish: room rate x catch multiplier x the net's rate.
   static int64_t payoutOf(int roomRate, int multiplier, int netRate) {
     return static_cast<int64_t>(roomRate) * multiplier * netRate;
@@ -194,21 +158,10 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   void celebrate(int64_t payout, int64_t shotPrice);
   void payDiamonds(int64_t amount);
 
-  // Keeps `fishOrder` in step with `fishMap`: one entry per key, ascending.
-  void registerInOrder(int key, FishWidget* fish);
-  void unregisterFromOrder(int key);
-
   FishLogic fishLogic;
-  std::map<int, FishWidget*> fishMap;  // not owned: the scene graph owns the fish
-  // The registry again, flat and in the map's order: every net walks all of it, and a walk
-  // over contiguous entries is several times cheaper than one through the tree's nodes.
-  struct OrderedFish {
-    int key;
-    FishWidget* fish;
-  };
-  std::vector<OrderedFish> fishOrder;
-  // catchFish's candidates: only ever grows, so a net neither allocates nor clears it.
-  std::vector<const OrderedFish*> netScratch;
+  FishRegistry fishRegistry;
+  // catchFish's candidates: kept, so a net does not allocate.
+  std::vector<const FishRegistry::Entry*> netCandidates;
   bool contactListening = false;       // the world holds our begin handler
   reef::Handle<reef::TouchListener> touchListener;
   CannonWidget* cannon = nullptr;

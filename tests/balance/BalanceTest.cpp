@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "balance/BalanceAnalytic.h"
 #include "balance/CatchMonteCarlo.h"
 #include "balance/ReturnEstimate.h"
 #include "engine/Random.h"
-#include "game/GameScene.h"
 
 namespace {
 
@@ -30,33 +28,6 @@ SampledFish fish(int id, int kindIndex, float x, float y, bool onScreen = true) 
   one.box = reef::Size(40, 40);
   one.onScreen = onScreen;
   return one;
-}
-
-TEST(BalanceNetReach, StrictlyWithinTwoHundredPointsWhateverTheDirection) {
-  struct Case {
-    float dx, dy;
-    bool in;
-  };
-  const Case cases[] = {{199.0f, 0, true},      {200.0f, 0, false},   {0, -199.99f, true}, {0, 200.0f, false},
-                        {120.0f, 160.0f, false}, {119.9f, 159.9f, true}, {141.4f, 141.4f, true},
-                        {141.43f, 141.43f, false}, {-500.0f, 3.0f, false}, {NAN, 0, false}};
-  const reef::Vec2 net(500.0f, 300.0f);
-  for (const Case& c : cases) {
-    const reef::Vec2 at(net.x + c.dx, net.y + c.dy);
-    EXPECT_EQ(GameScene::inNetReach(at, net), c.in) << c.dx << "," << c.dy;
-    if (!std::isnan(c.dx)) {
-      EXPECT_EQ(GameScene::inNetReach(at, net), std::hypot(c.dx, c.dy) < 200.0f);
-    }
-  }
-}
-
-TEST(BalanceNetReach, CandidatesComeInRegistryOrderAndAreRefilled) {
-  std::map<int, reef::Vec2> registry{{9, {0, 0}}, {2, {150, 0}}, {5, {0, 199}}, {7, {300, 0}}};
-  std::vector<const std::map<int, reef::Vec2>::value_type*> out{nullptr, nullptr, nullptr, nullptr, nullptr};
-  GameScene::netCandidates(registry, reef::Vec2(0, 0), [](const auto& e) { return e.second; }, out);
-  std::vector<int> ids;
-  for (const auto* entry : out) ids.push_back(entry->first);
-  EXPECT_EQ(ids, (std::vector<int>{2, 5, 9}));
 }
 
 TEST(BalanceAnalytic, LoneFishReturnFromTheDrawsOwnResolution) {

@@ -11,6 +11,7 @@
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
+#include "combat/NetReach.h"
 #include "combat/CannonWidget.h"
 #include "combat/NetWidget.h"
 #include "data/BulletModel.h"
@@ -89,7 +90,7 @@ class CatchTest : public ::testing::Test {
     return made;
   }
   bool registered(const FishWidget* fish) const {
-    for (const auto& entry : scene->getFishMap()) {
+    for (const auto& entry : scene->getFishRegistry()) {
       if (entry.second == fish) return true;
     }
     return false;
@@ -182,7 +183,7 @@ TEST_F(CatchTest, NetDrawsAmongRegisteredFishInIdOrderWhateverTheOrderTheyCameIn
     const std::vector<FishWidget*> registeredInIdOrder = {made[0], made[2], made[3]};
     NetWidget* const at = net(300, 300, 1);
     reef::Random::seed(seed);
-    const int expected = GameScene::pickCandidate(registeredInIdOrder.size());
+    const int expected = NetReach::pick(registeredInIdOrder.size());
     reef::Random::seed(seed);
     const int64_t before = holder()->getGold();
 

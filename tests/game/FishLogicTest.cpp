@@ -81,7 +81,7 @@ class FishLogicTest : public ::testing::Test {
   }
   std::map<int, int> countByKind() const {
     std::map<int, int> counts;
-    for (const auto& entry : scene->getFishMap()) ++counts[entry.second->getFishModel().id];
+    for (const auto& entry : scene->getFishRegistry()) ++counts[entry.second->getFishModel().id];
     return counts;
   }
   void run(FishLogic& logic, int seconds) {
@@ -120,7 +120,7 @@ TEST_F(FishLogicTest, FirstRunCreatesOneFishOfTheFirstAllowedKind) {
 TEST_F(FishLogicTest, ZeroIntervalsNeverSpawnAndTheTeamTimerFiresEmpty) {
   FishLogic& logic = open({kind(1, "0_0", "0_0", "2_2")}, {1});
   run(logic, 30);
-  EXPECT_EQ(scene->getFishMap().size(), 1u);  // only the first fish
+  EXPECT_EQ(scene->getFishRegistry().size(), 1u);  // only the first fish
   const FishInfo& info = *logic.getInfos()[0];
   EXPECT_EQ(info.nextCreateTime, 100000000);
   EXPECT_EQ(info.nextTeamCreateTime, 2);
@@ -131,7 +131,7 @@ TEST_F(FishLogicTest, TeamsTakeDelaysTwoSecondsApart) {
   FishLogic& logic = open({kind(1, "0_0", "3_3", "2_2")}, {1});
   run(logic, 2);
   std::vector<float> delays;
-  for (const auto& entry : scene->getFishMap()) delays.push_back(entry.second->getDelay());
+  for (const auto& entry : scene->getFishRegistry()) delays.push_back(entry.second->getDelay());
   EXPECT_EQ(delays, (std::vector<float>{0, 0, 2, 4}));  // the first fish, then the team
   EXPECT_FLOAT_EQ(logic.getInfos()[0]->teamPassTime, 0.0f);
 }
@@ -145,26 +145,26 @@ TEST_F(FishLogicTest, FrozenRunsChangeNoTimer) {
   EXPECT_FLOAT_EQ(info.passTime, 2.0f);
   EXPECT_FLOAT_EQ(info.teamPassTime, 3.0f);
   EXPECT_DOUBLE_EQ(logic.getGroupTimer(), 3.0);
-  EXPECT_EQ(scene->getFishMap().size(), 1u);
+  EXPECT_EQ(scene->getFishRegistry().size(), 1u);
   logic.unfreeze();
   run(logic, 3);
-  EXPECT_EQ(scene->getFishMap().size(), 2u);  // due at 5 s of unfrozen play
+  EXPECT_EQ(scene->getFishRegistry().size(), 2u);  // due at 5 s of unfrozen play
   EXPECT_DOUBLE_EQ(logic.getGroupTimer(), 6.0);
 }
 
 TEST_F(FishLogicTest, CalledFormationSpawnsItsPathsAndLastsTheLastPathsTime) {
   FishLogic& logic = open({kind(1, "0_0"), kind(7, "0_0")}, {1});
   logic.updateLogic(1.0f);  // the first fish of kind 1
-  const int before = scene->getFishMap().begin()->first;
+  const int before = scene->getFishRegistry().begin()->first;
 
   logic.callFishGroup();
   logic.updateLogic(1.0f);
   EXPECT_TRUE(FishLogic::waveActive);
-  EXPECT_EQ(scene->getFishMap().count(before), 0u) << "not shown yet, so the rush takes it away unseen";
+  EXPECT_EQ(scene->getFishRegistry().count(before), 0u) << "not shown yet, so the rush takes it away unseen";
   EXPECT_DOUBLE_EQ(FishLogic::waveDuration, 40.0);  // the last path, whose kind 99 is not in the table
 
   std::vector<float> delays;
-  for (const auto& entry : scene->getFishMap()) {
+  for (const auto& entry : scene->getFishRegistry()) {
     FishWidget* const fish = entry.second;
     EXPECT_EQ(fish->getFishModel().id, 7);
     EXPECT_FLOAT_EQ(fish->getSpeed(), 90.0f);
@@ -176,17 +176,17 @@ TEST_F(FishLogicTest, CalledFormationSpawnsItsPathsAndLastsTheLastPathsTime) {
 
   // groupTimer is 301 now; the wave ends at the first run past 340, and no ordinary fish
   // or second formation comes before that.
-  const std::size_t count = scene->getFishMap().size();
+  const std::size_t count = scene->getFishRegistry().size();
   run(logic, 39);
   EXPECT_TRUE(FishLogic::waveActive);
   EXPECT_DOUBLE_EQ(logic.getGroupTimer(), 340.0);
-  EXPECT_EQ(scene->getFishMap().size(), count);
+  EXPECT_EQ(scene->getFishRegistry().size(), count);
   logic.updateLogic(1.0f);
   EXPECT_FALSE(FishLogic::waveActive);
   EXPECT_DOUBLE_EQ(logic.getGroupTimer(), 0.0);
   EXPECT_DOUBLE_EQ(FishLogic::waveDuration, 0.0);
   // The sea must not stand empty until kind 1's own clock runs out: one comes at once.
-  EXPECT_EQ(scene->getFishMap().size(), count + 1);
+  EXPECT_EQ(scene->getFishRegistry().size(), count + 1);
   EXPECT_EQ(countByKind()[1], 1);
 }
 

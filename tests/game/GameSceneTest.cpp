@@ -134,18 +134,18 @@ TEST_F(GameSceneTest, ControlsStandAtTheirPlaces) {
 TEST_F(GameSceneTest, RegistryAddsRemovesAndDropsFish) {
   reef::Handle<FishWidget> caught(addFish());
   reef::Handle<FishWidget> away(addFish());
-  ASSERT_EQ(scene->getFishMap().size(), 2u);
-  EXPECT_EQ(scene->getFishMap().at(static_cast<int>(caught->fishIdValue())), caught.get());
+  ASSERT_EQ(scene->getFishRegistry().size(), 2u);
+  EXPECT_EQ(scene->getFishRegistry().find(static_cast<int>(caught->fishIdValue())), caught.get());
   EXPECT_EQ(caught->getParent(), scene);
   EXPECT_EQ(caught->getZOrder(), 1);
 
   scene->removeFishWidget(caught.get());
-  EXPECT_EQ(scene->getFishMap().count(static_cast<int>(caught->fishIdValue())), 0u);
+  EXPECT_EQ(scene->getFishRegistry().count(static_cast<int>(caught->fishIdValue())), 0u);
   run(3.0f);  // its death animation, then gone
   EXPECT_EQ(caught->getParent(), nullptr);
 
   scene->dropFishWidget(away.get());
-  EXPECT_EQ(scene->getFishMap().count(static_cast<int>(away->fishIdValue())), 0u);
+  EXPECT_EQ(scene->getFishRegistry().count(static_cast<int>(away->fishIdValue())), 0u);
   EXPECT_EQ(away->getParent(), nullptr);
 }
 
@@ -167,7 +167,7 @@ TEST_F(GameSceneTest, SpeedUpSendsEveryFishAwayForGoodWithNewWaterAndBanner) {
   for (const auto& one : fish) EXPECT_TRUE(one->isSpedAway());
   run(4.0f);  // 5.1 s: every fish ran its 1500 units and left without paying anything
   for (const auto& one : fish) {
-    EXPECT_EQ(scene->getFishMap().count(static_cast<int>(one->fishIdValue())), 0u);
+    EXPECT_EQ(scene->getFishRegistry().count(static_cast<int>(one->fishIdValue())), 0u);
     EXPECT_EQ(one->getParent(), nullptr);
   }
   EXPECT_NE(scene->getChildByName("waveBanner"), nullptr);
@@ -313,7 +313,7 @@ TEST_F(GameSceneTest, TwelveMinutesPassTwoWavesWithoutTheRegistryGrowing) {
   std::vector<std::size_t> nodesAtEnd;
   bool wasActive = FishLogic::waveActive;
   for (int frame = 0; frame < 12 * 60 * 60; ++frame) {
-    const std::size_t fish = scene->getFishMap().size();
+    const std::size_t fish = scene->getFishRegistry().size();
     const std::size_t nodes = scene->getChildren().size();
     reef::Engine::get().frame(kStep);
     if (FishLogic::waveActive && !wasActive) {
@@ -321,7 +321,7 @@ TEST_F(GameSceneTest, TwelveMinutesPassTwoWavesWithoutTheRegistryGrowing) {
       nodesAtStart.push_back(nodes);
     }
     if (!FishLogic::waveActive && wasActive) {
-      atEnd.push_back(scene->getFishMap().size());
+      atEnd.push_back(scene->getFishRegistry().size());
       nodesAtEnd.push_back(scene->getChildren().size());
     }
     wasActive = FishLogic::waveActive;

@@ -285,7 +285,7 @@ TEST_F(ItemsTest, AConfirmedFreezeStopsEveryFishForEightSecondsWithTheButtonOff)
   }
   EXPECT_GE(scene->getChildByName("frozenSign")->getZOrder(), GameScene::kZPanel);
   const reef::Vec2 stopped = swimming->getPosition();
-  const std::size_t fish = scene->getFishMap().size();
+  const std::size_t fish = scene->getFishRegistry().size();
 
   // A press on the disabled button offers nothing.
   press("freeze");
@@ -293,7 +293,7 @@ TEST_F(ItemsTest, AConfirmedFreezeStopsEveryFishForEightSecondsWithTheButtonOff)
 
   run(7.8f);
   EXPECT_EQ(swimming->getPosition(), stopped);
-  EXPECT_EQ(scene->getFishMap().size(), fish) << "the spawner adds nothing while frozen";
+  EXPECT_EQ(scene->getFishRegistry().size(), fish) << "the spawner adds nothing while frozen";
   EXPECT_FALSE(scene->getFreezeButton()->isEnabled());
   run(0.3f);
   EXPECT_TRUE(scene->getFreezeButton()->isEnabled());

@@ -65,7 +65,7 @@ void BalanceBot::sampleWater(double runSeconds, double every, std::vector<WaterS
     frame();
     if (i % stride != 0) continue;
     WaterSample sample;
-    for (const auto& entry : scene->getFishMap()) {
+    for (const auto& entry : scene->getFishRegistry()) {
       const FishWidget* const fish = entry.second;
       const FishModel& row = fish->getFishModel();
       auto known = kindIndex.find(row.id);
@@ -89,7 +89,7 @@ reef::Vec2 BalanceBot::aimPoint(Aim aim, const GameScene& scene) {
   const reef::Size win = reef::Engine::get().getWinSize();
   const reef::Vec2 cannon(win.width / 2, 0.0f);
   std::vector<const FishWidget*> visible;
-  for (const auto& entry : scene.getFishMap()) {
+  for (const auto& entry : scene.getFishRegistry()) {
     const reef::Vec2& p = entry.second->getPosition();
     if (entry.second->isVisible() && onScreen(p, win) && p.y > kWaterBottom) visible.push_back(entry.second);
   }

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "combat/NetReach.h"
 #include "game/GameScene.h"
 
 CatchMonteCarlo::CatchMonteCarlo(std::vector<FishModel> kindRows, std::vector<WaterSample> water)
@@ -37,7 +38,7 @@ void CatchMonteCarlo::addSample(const WaterSample& sample, std::vector<double>& 
     // Every net on this target opens inside its grown box, so a fish farther than the reach
     // plus that box's half diagonal can never be a candidate. The rest keep their registry
     // order, so each net's candidate list is exactly the one the whole water would give.
-    const double limit = GameScene::kNetReach + std::hypot(target.width / 2, target.height / 2) + 1.0;
+    const double limit = NetReach::kReach + std::hypot(target.width / 2, target.height / 2) + 1.0;
     target.nearBegin = static_cast<uint32_t>(nearFish.size());
     for (const SampledFish& other : fish) {
       if (other.kind < 0 || other.kind >= static_cast<int>(kinds.size())) continue;
@@ -116,9 +117,9 @@ int CatchMonteCarlo::shoot(int roomRate, int level) const {
 
   const NearSpan near{nearFish.data() + target.nearBegin, nearFish.data() + target.nearEnd};
   std::vector<const NearFish*>& candidates = scratch;
-  GameScene::netCandidates(near, netPoint(target), [](const NearFish& one) { return one.position; }, candidates);
+  NetReach::candidates(near, netPoint(target), [](const NearFish& one) { return one.position; }, candidates);
   if (candidates.empty()) return 0;
-  const NearFish* const chosen = candidates[GameScene::pickCandidate(candidates.size())];
+  const NearFish* const chosen = candidates[NetReach::pick(candidates.size())];
   const FishModel& kind = kinds[chosen->kind];
   if (!kind.isKill()) return 0;
   return GameScene::payoutOf(roomRate, kind.getKillRate(), level);
