@@ -72,7 +72,12 @@ Files& Files::get() {
 Files::Files() : writableFolder_(defaultWritableFolder()) {}
 
 void Files::setAssetRoot(const std::string& dir) {
-  assetRoot_ = dir;
+  // Held absolute: a full path handed back and looked up again (the formation folder is
+  // found that way) must not be joined to a relative root a second time.
+  std::error_code error;
+  const std::filesystem::path absolute = dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, error);
+  assetRoot_ = dir.empty() || error ? dir : absolute.lexically_normal().string();
+  if (assetRoot_.size() > 1 && assetRoot_.back() == '/') assetRoot_.pop_back();
   changed();
 }
 

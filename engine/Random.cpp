@@ -3,9 +3,24 @@
 namespace reef {
 namespace {
 
+// lrand48's arithmetic: x' = (a x + c) mod 2^48, the top 31 bits drawn.
+struct Lcg48 {
+  static constexpr uint64_t kA = 0x5DEECE66DULL;
+  static constexpr uint64_t kC = 0xB;
+  static constexpr uint64_t kMask = (1ULL << 48) - 1;
+  uint64_t x = 0x1234ABCD330EULL;  // srand48(0x1234ABCD), the C library's start
+  void seed(long value) { x = ((static_cast<uint64_t>(static_cast<uint32_t>(value)) << 16) | 0x330EULL) & kMask; }
+  long draw() {
+    x = (kA * x + kC) & kMask;
+    return static_cast<long>(x >> 17);
+  }
+};
+
 struct Generator {
   std::mt19937 mt;
   bool seeded = false;
+  bool fixed = false;
+  Lcg48 effects;
 };
 
 Generator& generator() {
@@ -19,7 +34,18 @@ void Random::seed(uint32_t s) {
   Generator& g = generator();
   g.mt.seed(s);
   g.seeded = true;
+  g.fixed = true;
+  g.effects.seed(static_cast<long>(s));
 }
+
+long Random::effectDraw() { return generator().effects.draw(); }
+
+void Random::seedEffectsUnlessFixed(long value) {
+  Generator& g = generator();
+  if (!g.fixed) g.effects.seed(value);
+}
+
+bool Random::isFixed() { return generator().fixed; }
 
 std::mt19937& Random::engine() {
   Generator& g = generator();

@@ -580,9 +580,9 @@ void GameScene::killFish(FishWidget* fish, int64_t payout, int64_t shotPrice) {
   for (int k = 0; k < kind.Number; ++k) {
     reef::Vec2 at = p;
     if (k > 0) {
-      // The coin scatter has its own generator so it never shifts the rule draws.
-      const long r1 = lrand48();
-      const long r2 = lrand48();
+      // The coin scatter has its own stream so it never shifts the rule draws.
+      const long r1 = reef::Random::effectDraw();
+      const long r2 = reef::Random::effectDraw();
       at = reef::Vec2(p.x + static_cast<float>(60 - r1 % 120), p.y + static_cast<float>(60 - r2 % 120));
     }
     reef::Sprite* const coin = reef::Sprite::createWithFrameName(coinPicture);

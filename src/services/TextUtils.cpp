@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "services/LanguageUtils.h"
 #include "services/StringUtil.h"
 
@@ -13,7 +14,7 @@ TextUtils* TextUtils::getInstance() {
   return &instance;
 }
 
-TextUtils::TextUtils() { srand48(static_cast<long>(std::time(nullptr))); }
+TextUtils::TextUtils() { reef::Random::seedEffectsUnlessFixed(static_cast<long>(std::time(nullptr))); }
 
 std::string TextUtils::getLocalString(const std::string& table, const std::string& key, bool localized) {
   const std::string name = localized ? table + "." + LanguageUtils::getInstance()->getLocalLanguageStr() : table;
@@ -95,15 +96,15 @@ int TextUtils::Random(int a, int b) {
   if (a == b) return a;
   const int64_t low = a < b ? a : b;
   const int64_t span = (a < b ? static_cast<int64_t>(b) - a : static_cast<int64_t>(a) - b) + 1;
-  return static_cast<int>(low + static_cast<int64_t>(lrand48()) % span);
+  return static_cast<int>(low + static_cast<int64_t>(reef::Random::effectDraw()) % span);
 }
 
 int TextUtils::RandNext(double limit) {
-  srand48(static_cast<long>(std::time(nullptr)));
+  reef::Random::seedEffectsUnlessFixed(static_cast<long>(std::time(nullptr)));
   // A limit below 1 has no draw to take a remainder of; refuse the division instead.
   if (!(limit >= 1.0) || limit > 2147483647.0) return 0;
   const long whole = static_cast<long>(limit);
-  return static_cast<int>(lrand48() % whole);
+  return static_cast<int>(reef::Random::effectDraw() % whole);
 }
 
 void TextUtils::ConvertCoin(int64_t amount) { (void)amount; }

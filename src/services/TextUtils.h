@@ -13,8 +13,8 @@ class TextUtils {
  public:
   using StringMap = std::map<std::string, std::string>;
 
-  // Created on first use; creation also seeds the 48-bit generator (srand48) with the
-  // current time in seconds, which the coin scatter draws from.
+  // Created on first use; creation also seeds the effects' 48-bit stream (the coin
+  // scatter's) with the current time in seconds, unless the run was given a seed.
   static TextUtils* getInstance();
 
   // localized: the table name gets "." + the language suffix ("configs/text.property.en_US").
@@ -41,8 +41,8 @@ class TextUtils {
   static bool STR_CMP(const std::string& a, const std::string& b);
   // Uniform in [min(a, b), max(a, b)] from the 48-bit generator.
   static int Random(int a, int b);
-  // Reseeds the 48-bit generator with the current time; a draw mod the integer part of
-  // limit (0 when that is below 1).
+  // Reseeds the 48-bit generator with the current time (unless the run was given a seed);
+  // a draw mod the integer part of limit (0 when that is below 1).
   static int RandNext(double limit);
   // Part of the text helpers' surface the game was designed with; it has no effect and
   // nothing calls it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -68,6 +69,25 @@ TEST(RandomTest, UnitStaysInHalfOpenRangeAndSpreads) {
     if (u < 0.25f) ++low;
   }
   EXPECT_NEAR(low / 20000.0, 0.25, 0.02);
+}
+
+TEST(RandomTest, TheEffectsStreamIsLrand48AndFollowsTheRunSeed) {
+  // The coin scatter drew from the C library's stream, seeded from the clock: a seeded run
+  // still scattered its coins differently every time.
+  for (const long value : {0L, 1L, 20240611L, -7L}) {
+    SCOPED_TRACE(value);
+    srand48(value);
+    reef::Random::seed(static_cast<uint32_t>(value));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(reef::Random::effectDraw(), lrand48());
+  }
+  reef::Random::seed(5);
+  const long first = reef::Random::effectDraw();
+  reef::Random::seedEffectsUnlessFixed(123456);  // a clock must not undo the run's seed
+  const long second = reef::Random::effectDraw();
+  reef::Random::seed(5);
+  EXPECT_EQ(reef::Random::effectDraw(), first);
+  EXPECT_EQ(reef::Random::effectDraw(), second);
+  EXPECT_TRUE(reef::Random::isFixed());
 }
 
 }  // namespace

@@ -359,4 +359,25 @@ TEST_F(CatchTest, FishKilledDuringAFreezeDiesAndGoesAndLetsLaterShotsThrough) {
   EXPECT_TRUE(live->isPaused());
 }
 
+TEST_F(CatchTest, ASeededRunScattersItsCoinsTheSameWay) {
+  // Every draw follows the run's seed, the coins' scatter too.
+  const auto scatter = [this]() {
+    reef::Random::seed(11);
+    FishWidget* const fish = addFish(kindOf(1001, 1.0, 1, 6), 400, 300);
+    scene->killFish(fish, 10);
+    std::vector<reef::Vec2> coins;
+    for (reef::Node* child : scene->getChildren()) {
+      if (child->getName() == "coin") coins.push_back(child->getPosition());
+    }
+    for (reef::Node* child : scene->getChildren()) {
+      if (child->getName() == "coin") child->setName("counted");
+    }
+    return coins;
+  };
+  const std::vector<reef::Vec2> first = scatter();
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const reef::Vec2& at) { return at != reef::Vec2(400, 300); }));
+  EXPECT_EQ(scatter(), first);
+}
+
 }  // namespace

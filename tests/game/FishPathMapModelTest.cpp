@@ -167,4 +167,14 @@ TEST_F(FishPathMapModelTest, FormationFolderFollowsTheSearchPaths) {
   EXPECT_TRUE(FishPathMapModel::loadXmlByFileName(doc, "configs/square/snake.xml"));
 }
 
+TEST_F(FishPathMapModelTest, FormationsLoadUnderARelativeAssetRoot) {
+  // "--assets build/assets": the folder found for triangle2.xml was joined to the root a
+  // second time, so no formation loaded and every tide ended as it began.
+  writeAllFormations();
+  const fs::path relative = fs::relative(scratch.path(), fs::current_path());
+  ASSERT_FALSE(relative.is_absolute());
+  reef::Files::get().setAssetRoot(relative.string());
+  EXPECT_EQ(reload()->fish_collect_path_model_map().size(), 14u);
+}
+
 }  // namespace
