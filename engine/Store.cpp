@@ -78,10 +78,6 @@ bool notARegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-long long fileSize(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
-}
 
 // Runs one statement; the first result column of the first row goes to firstValue.
 int exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
@@ -364,7 +360,9 @@ struct Store::Impl {
     if (mode == Mode::Waiting) return reopen();
     if (mode != Mode::Writable) return true;
     if (fileIsGone()) return rebuild();
-    const bool truncate = truncateDue || fileSize(path + "-wal") > kLogLimitBytes;
+    // Truncating takes the write lock; only a failed write needs it (SQLite cuts a long log
+    // back to the limit by itself when it starts over).
+    const bool truncate = truncateDue;
     if (appended || truncate) {
       appended = truncateDue = false;
       sqlite3* const connection = kHaveWorker ? upkeep.get() : db.get();

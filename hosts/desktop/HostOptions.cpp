@@ -23,11 +23,17 @@ bool parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& o
   return true;
 }
 
+// SDL's software renderer (headless frames and screenshots) crashes drawing frames about
+// 7500 pixels tall; every size up to this side draws.
+constexpr int64_t kLargestSide = 4096;
+
 bool parseSize(const std::string& text, reef::Size& out) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
   int64_t w = 0, h = 0;
-  if (!parseInteger(text.substr(0, x), 1, 16384, w) || !parseInteger(text.substr(x + 1), 1, 16384, h)) return false;
+  if (!parseInteger(text.substr(0, x), 1, kLargestSide, w) || !parseInteger(text.substr(x + 1), 1, kLargestSide, h)) {
+    return false;
+  }
   out = reef::Size(static_cast<float>(w), static_cast<float>(h));
   return true;
 }
@@ -71,7 +77,7 @@ const std::vector<Flag>& flags() {
       {"--headless", false, "", [](const std::string&, HostOptions& o) { return o.headless = true; }},
       {"--frames", true, "a whole number of frames",
        [](const std::string& v, HostOptions& o) { return parseInteger(v, 0, 1000000000, o.frames); }},
-      {"--size", true, "WIDTHxHEIGHT in pixels, e.g. 1136x640",
+      {"--size", true, "WIDTHxHEIGHT in pixels, each side 1 to 4096, e.g. 1136x640",
        [](const std::string& v, HostOptions& o) { return parseSize(v, o.frameSize); }},
       {"--data-dir", true, "a folder",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.dataDir = v, true); }},

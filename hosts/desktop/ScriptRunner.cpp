@@ -4,10 +4,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,9 +82,38 @@ std::string compact(const rapidjson::Value& value) {
   return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// Text for the terminal: valid UTF-8 and printable characters as they are, every other byte
+// as \xHH, so binary junk in a script cannot drive the terminal.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    if (c >= 0x80 && length == 1) length = 0;  // a byte no UTF-8 sequence starts with
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+    }
+    if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F) || c == '\t') {
+      out.append(text, i, std::max<std::size_t>(length, 1));
+      i += std::max<std::size_t>(length, 1);
+      continue;
+    }
+    char code[5];
+    std::snprintf(code, sizeof code, "\\x%02X", c);
+    out += code;
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ScriptRunner::load(const std::string& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "cannot read the script " + file + ": it is a folder";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read the script " + file;
@@ -96,7 +127,9 @@ bool ScriptRunner::load(const std::string& file, std::string& error) {
 bool ScriptRunner::parse(const std::string& text, const std::string& name, std::string& error) {
   name_ = name;
   commands_.clear();
-  std::istringstream in(text);
+  // An editor's byte-order mark is no part of the first command.
+  const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::istringstream in(marked ? text.substr(3) : text);
   bool fingerDown = false;
   int line = 0;
   for (std::string raw; std::getline(in, raw);) {
@@ -111,7 +144,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name, std::
     Command command{};
     std::string why;
     if (!parseLine(words, line, fingerDown, command, why)) {
-      error = name + " line " + std::to_string(line) + ": " + why;
+      error = name + " line " + std::to_string(line) + ": " + printable(why);
       commands_.clear();
       return false;
     }

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
+#include "engine/OutputFile.h"
 #include "engine/Scene.h"
 #include "fish/FishLogic.h"
 #include "game/GameScene.h"
@@ -421,32 +422,7 @@ std::string StateDump::toJson() const {
 }
 
 bool StateDump::write(const std::string& file, std::string& error) const {
-  const std::string json = toJson() + "\n";
-  if (file == "-") {
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
-      error = "cannot write the dump to standard output";
-      return false;
-    }
-    return true;
-  }
-  const std::string partial = file + ".partial";
-  {
-    std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-    stream.write(json.data(), static_cast<std::streamsize>(json.size()));
-    stream.close();
-    if (!stream) {
-      error = "cannot write the dump to " + file;
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    error = "cannot write the dump to " + file + ": " + ec.message();
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
+  if (reef::OutputFile::write(file, toJson() + "\n", error)) return true;
+  error = "dump: " + error;
+  return false;
 }

@@ -29,6 +29,10 @@ int fail(const std::string& message, int code = kUsageError) {
   return code;
 }
 
+// Whatever went to standard output (a dump, the help) must have arrived: a full disk or a
+// closed pipe is a failed run, not a quiet one.
+bool outputArrived() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
 // Video and audio subsystems are started on demand by the backends; this ends SDL after them.
 struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
@@ -41,10 +45,10 @@ int main(int argc, char** argv) {
   switch (HostOptions::parse(argc, argv, options, error)) {
     case HostOptions::Outcome::Help:
       std::fputs(HostOptions::usage().c_str(), stdout);
-      return 0;
+      return outputArrived() ? 0 : fail("cannot write to standard output", 1);
     case HostOptions::Outcome::Version:
       std::printf("fishgame %s\n", settings::kVersion);
-      return 0;
+      return outputArrived() ? 0 : fail("cannot write to standard output", 1);
     case HostOptions::Outcome::Error:
       return fail(error);
     case HostOptions::Outcome::Run:
@@ -115,5 +119,6 @@ int main(int argc, char** argv) {
   host.shutdown();
   driver.reset();
   reef::Audio::install(nullptr);
+  if (!outputArrived()) failures += fail("cannot write to standard output", 1);
   return failures > 0 ? 1 : 0;
 }

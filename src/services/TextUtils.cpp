@@ -22,8 +22,11 @@ std::string TextUtils::getLocalString(const std::string& table, const std::strin
   if (it == cache_.end()) {
     std::unique_ptr<StringMap> loaded = readStringFileToMap(name);
     if (!loaded) {
-      // Nothing cached: the next lookup tries the file again.
-      reef::logDebug("text", "no text table %s", name.c_str());
+      // Nothing cached: the next lookup tries the file again. Every screen would show raw
+      // keys, so say it once, loudly.
+      if (reportedMissing_.insert(name).second) {
+        reef::logWarn("text", "no text table %s; its texts show as their keys", name.c_str());
+      }
       return name;
     }
     it = cache_.emplace(name, std::move(loaded)).first;

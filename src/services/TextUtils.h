@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,5 @@ class TextUtils {
  private:
   TextUtils();
   std::map<std::string, std::unique_ptr<StringMap>> cache_;
+  std::set<std::string> reportedMissing_;  // each missing table is warned about once
 };

@@ -174,4 +174,21 @@ TEST_F(FilesTest, WritableFolderIsCreatedAndGuarded) {
   }
 }
 
+TEST_F(FilesTest, ARelativeRootFindsWhatItFoundOnceAgain) {
+  write("configs/square/triangle2.xml", "t2");
+  write("configs/square/snake.xml", "s");
+  const fs::path before = fs::current_path();
+  fs::current_path(fs::path(root).parent_path());
+  for (const std::string relative :
+       {fs::path(root).filename().string(), "./" + fs::path(root).filename().string() + "/"}) {
+    files.setAssetRoot(relative);
+    // A folder probed through one file, then its other files read by the found path.
+    const std::string probe = files.fullPath("configs/square/triangle2.xml");
+    ASSERT_FALSE(probe.empty()) << relative;
+    const std::string folder = probe.substr(0, probe.find_last_of('/') + 1);
+    EXPECT_EQ(files.readText(folder + "snake.xml"), "s") << relative;
+  }
+  fs::current_path(before);
+}
+
 }  // namespace

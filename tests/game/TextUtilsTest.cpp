@@ -6,10 +6,12 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ScratchDir.h"
 #include "engine/Files.h"
 #include "engine/Language.h"
+#include "engine/Log.h"
 #include "services/LanguageUtils.h"
 
 namespace {
@@ -103,6 +105,17 @@ TEST_F(TextUtilsTest, MissingKeyGivesTheKeyAndMissingTableItsName) {
   write("configs/other.property.en_US", "\"gold\" = \"Other gold\";");
   EXPECT_EQ(text->getLocalString("configs/other.property", "gold", true), "Other gold");
   EXPECT_EQ(text->getLocalString("configs/text.property.en_US", "rmb_char", false), "$");
+}
+
+TEST_F(TextUtilsTest, AMissingTextTableIsOneWarningNotOneLinePerLookup) {
+  std::vector<std::string> warnings;
+  reef::setLogSink([&](reef::LogLevel level, const std::string&, const std::string& line) {
+    if (level >= reef::LogLevel::Warn) warnings.push_back(line);
+  });
+  for (int i = 0; i < 3; ++i) text->getLocalString("meta/no_such_table", "title", false);
+  reef::setLogSink({});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("meta/no_such_table"), std::string::npos) << warnings[0];
 }
 
 TEST_F(TextUtilsTest, TablesAreCachedUntilCleared) {

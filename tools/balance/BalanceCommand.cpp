@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -46,6 +47,11 @@ bool number(const char* text, int64_t& out) {
   out = value;
   return true;
 }
+
+// Bounds that keep a run within days, not centuries, and every product of them in range.
+constexpr int64_t kMostShots = 1000000000;      // Monte-Carlo: about a quarter of an hour a room and level
+constexpr int64_t kMostGameShots = 10000000;    // the bot in the real screen
+constexpr int64_t kMostWaterSeconds = 1000000;  // eleven and a half days of sampled play
 
 // A bar on stderr, drawn only once the run has taken more than a second.
 class Progress {
@@ -161,6 +167,13 @@ bool BalanceCommand::parse(int argc, const char* const* argv, BalanceOptions& ou
       error = "balance: " + flag + " wants a " + (flag == "--seed" ? "32-bit unsigned" : "positive") +
               " whole number, not '" + value + "'";
       return false;
+    } else if (const int64_t most = flag == "--shots"      ? kMostShots
+                                    : flag == "--game-shots" ? kMostGameShots
+                                    : flag == "--water"      ? kMostWaterSeconds
+                                                             : INT64_MAX;
+               n > most) {
+      error = "balance: " + flag + " is at most " + std::to_string(most) + ", not " + value;
+      return false;
     } else if (flag == "--shots") {
       out.shots = n;
     } else if (flag == "--game-shots") {
@@ -181,7 +194,7 @@ int BalanceCommand::main(int argc, const char* const* argv) {
   if (!parse(argc, argv, options, error)) {
     if (error == "help") {
       std::fputs(usage().c_str(), stdout);
-      return 0;
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     std::fprintf(stderr, "fishgame-balance: %s\n%s", error.c_str(), usage().c_str());
     return 2;
@@ -260,6 +273,7 @@ int BalanceCommand::run(const BalanceOptions& options) {
       if (!monteCarlo.usable()) {
         reef::logError(kTag, "room %d: no fish on screen in %.0f s of water; no Monte-Carlo figure", room.roomId,
                        options.waterSeconds);
+        if (options.waterSeconds > 0) ++failures;  // water was asked for and none came
       }
       const double analytic = BalanceAnalytic::roomReturn(roomKinds(room));
       ReturnEstimate allFast;
@@ -370,7 +384,10 @@ int BalanceCommand::run(const BalanceOptions& options) {
       std::fputs(BalanceOutput::json(rows, pooled, speed).c_str(), stdout);
       break;
   }
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "fishgame-balance: cannot write the report to standard output: %s\n", std::strerror(errno));
+    ++failures;
+  }
   if (!options.plot.empty()) {
     if (!BalancePlot::write(options.plot, rows, pooled, curves, curveTitle, error)) {
       std::fprintf(stderr, "fishgame-balance: %s\n", error.c_str());
