@@ -83,6 +83,11 @@ unsigned Audio::playEffect(const std::string& path, bool loop, float pitch, floa
   return doPlayEffect(id, path, loop, pitch, pan, gain) ? id : 0;
 }
 
+void Audio::preloadEffect(const std::string& path) {
+  note("preloadEffect " + path);
+  doPreloadEffect(path);
+}
+
 void Audio::stopAllEffects() {
   note("stopAllEffects");
   doStopAllEffects();

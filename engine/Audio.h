@@ -48,6 +48,8 @@ class Audio {
   // Returns an id for the effect (> 0), or 0 when it could not start.
   unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                       float gain = 1.0f);
+  // Decodes an effect ahead of its first play, so that play never waits for it.
+  void preloadEffect(const std::string& path);
   void stopAllEffects();
   void pauseAllEffects();
   void resumeAllEffects();
@@ -69,6 +71,7 @@ class Audio {
   virtual void doSetMusicVolume(float volume) = 0;
   // `id` is the record's id for this effect; false if it could not start.
   virtual bool doPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+  virtual void doPreloadEffect(const std::string& /*path*/) {}
   virtual void doStopAllEffects() = 0;
   virtual void doPauseAllEffects() = 0;
   virtual void doResumeAllEffects() = 0;

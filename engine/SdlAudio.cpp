@@ -115,6 +115,8 @@ bool SdlAudio::doPlayEffect(unsigned /*id*/, const std::string& path, bool loop,
   return true;
 }
 
+void SdlAudio::doPreloadEffect(const std::string& path) { chunkFor(path); }
+
 void SdlAudio::doStopAllEffects() { Mix_HaltChannel(-1); }
 
 void SdlAudio::doPauseAllEffects() { Mix_Pause(-1); }

@@ -32,6 +32,7 @@ class SdlAudio : public Audio {
   void doResumeMusic() override;
   void doSetMusicVolume(float volume) override;
   bool doPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+  void doPreloadEffect(const std::string& path) override;
   void doStopAllEffects() override;
   void doPauseAllEffects() override;
   void doResumeAllEffects() override;

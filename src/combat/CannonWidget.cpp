@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "combat/BulletWidget.h"
@@ -130,9 +131,7 @@ bool CannonWidget::fire(const reef::Vec2& target) {
                   static_cast<double>(target.y));
     return false;
   }
-  // Three slightly different shots in turn: the one sound heard most never drills.
-  static const char* const kShotSounds[] = {"audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"};
-  AudioManager::getInstance()->playSound(kShotSounds[shotsFired++ % 3]);
+  AudioManager::getInstance()->playSound(kShotSounds[shotsFired++ % std::size(kShotSounds)]);
   rotateCannon(target);
   const int d = directionForRotation(getRotateAngle(target));
 

@@ -13,6 +13,8 @@ class CannonWidget : public reef::Control {
   // With the nets, under the cannon's plate and price.
   static constexpr int kBulletZ = 2;
   static constexpr float kPivotHeight = 45.0f;  // the barrel turns about this point above the base
+  // Three slightly different shots played in turn: the one sound heard most never drills.
+  static constexpr const char* kShotSounds[] = {"audio/shoot.mp3", "audio/shoot_2.mp3", "audio/shoot_3.mp3"};
 
   static CannonWidget* create();
   bool init() override;

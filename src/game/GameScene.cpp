@@ -483,6 +483,13 @@ void GameScene::preload() {
   }
   reef::ParticleEmitter::preload("particles/star.plist");
   for (const std::string& layer : explosionLayers()) reef::ParticleEmitter::preload(layer);
+  // Sounds too: the first big win or freeze must not wait for a decode.
+  AudioManager* const sounds = AudioManager::getInstance();
+  for (const char* shot : CannonWidget::kShotSounds) sounds->preloadSound(shot);
+  for (const char* effect : {"audio/gift.mp3", "audio/bomb.mp3", "audio/bigwin.mp3", "audio/freeze_on.mp3",
+                             "audio/freeze_off.mp3", "audio/call.mp3", "audio/WaveEnter.mp3"}) {
+    sounds->preloadSound(effect);
+  }
 }
 
 bool GameScene::onContactBegin(const reef::Contact& contact) {

@@ -146,8 +146,8 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
 
  private:
   void buildControls();
-  // Decodes now what the water's events show later (tide, freeze, catches), so that none
-  // of them stalls a frame of play.
+  // Decodes now what the water's events show and play later (tide, freeze, catches, big
+  // wins), so that none of them stalls a frame of play.
   void preload();
   // The window protocol: delegate, pushed as an ordinary window, added at z 4.
   void openWindow(CommonLayer* window);

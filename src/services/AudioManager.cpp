@@ -45,6 +45,8 @@ void AudioManager::playSound(const char* file) {
   audio().playEffect(resolve(file), false, 1.0f, 0.0f, 1.0f);
 }
 
+void AudioManager::preloadSound(const char* file) { audio().preloadEffect(resolve(file)); }
+
 void AudioManager::playBackgroundMusic(const char* file, bool /*loop*/) {
   // Kept while music is off, so that turning it on brings this screen's track.
   screenMusic = file ? file : "";

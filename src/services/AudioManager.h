@@ -25,6 +25,8 @@ class AudioManager : public reef::Node {
   bool init() override;
 
   void playSound(const char* file);
+  // Decodes an effect now (whatever the switches say), so its first play does not wait.
+  void preloadSound(const char* file);
   // Always loops; does nothing while a track plays, only pauses while music is off (and
   // turning music on later starts it).
   void playBackgroundMusic(const char* file, bool loop);

@@ -4,6 +4,7 @@
 #include "services/AudioManager.h"
 
 void PressSounds::install() {
+  for (const char* sound : {kClick, kLevelUp, kLevelDown}) AudioManager::getInstance()->preloadSound(sound);
   reef::Control::setPressObserver(
       [](const reef::Control& widget) { AudioManager::getInstance()->playSound(soundFor(widget.getName())); });
 }

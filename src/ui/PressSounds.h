@@ -10,7 +10,8 @@ class PressSounds {
   static constexpr const char* kLevelUp = "audio/level_up.mp3";
   static constexpr const char* kLevelDown = "audio/level_down.mp3";
 
-  // Hands the engine's widgets the observer that plays them; once at launch.
+  // Decodes the sounds and hands the engine's widgets the observer that plays them; once at
+  // launch, after the search paths are set.
   static void install();
   // The sound for a press of the widget named `name`.
   static const char* soundFor(const std::string& name);

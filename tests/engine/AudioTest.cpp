@@ -119,6 +119,9 @@ TEST_F(SdlAudioTest, PlaysEffectsAndMusicOnTheDummyDevice) {
   std::unique_ptr<reef::SdlAudio> audio = reef::SdlAudio::open();
   ASSERT_NE(audio, nullptr);
   EXPECT_STREQ(audio->backendName(), "sdl");
+  audio->preloadEffect("audio/shoot.wav");
+  EXPECT_EQ(audio->cachedEffects(), 1u) << "decoded before its first play";
+  EXPECT_EQ(audio->record().effectCount, 0) << "a preload sounds nothing";
   EXPECT_GT(audio->playEffect("audio/shoot.wav"), 0u);
   EXPECT_GT(audio->playEffect("audio/shoot.wav", false, 1.0f, -0.5f, 0.5f), 0u);
   EXPECT_EQ(audio->cachedEffects(), 1u) << "one decode per file";
