@@ -81,6 +81,7 @@ aside=$(ls "$DATA"/fishgame.db.corrupt-* 2>/dev/null | grep -v -- '-wal$\|-shm$'
 [ -n "$aside" ] || fail "the damaged store was not kept aside"
 grep -q 'forty-odd bytes of junk' "$aside" || fail "the damaged store's bytes were not kept"
 grep -q 'damaged' "$WORK/damaged.log" || { cat "$WORK/damaged.log" >&2; fail "no log line about the damaged store"; }
-rows | grep -q '^PLAYER_GOLD_KEY=' || fail "the fresh store holds no gold"
+rows > "$WORK/fresh.rows"
+grep -q '^PLAYER_GOLD_KEY=' "$WORK/fresh.rows" || fail "the fresh store holds no gold"
 
 echo "launch_store: 1 passed, 0 failed"
