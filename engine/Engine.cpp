@@ -174,6 +174,14 @@ void Engine::removeFrameHook(const std::string& key) {
                hooks_.end());
 }
 
+void Engine::setAnimationInterval(double seconds) {
+  if (!(seconds > 0.0 && seconds <= 1.0)) {
+    logWarn(kTag, "animation interval %g s refused; it stays %g s", seconds, interval_);
+    return;
+  }
+  interval_ = seconds;
+}
+
 void Engine::frame(float dt) {
   if (!std::isfinite(dt) || dt < 0.0f) {
     logWarn(kTag, "frame step %g treated as 0", dt);
@@ -238,8 +246,6 @@ void Engine::reset() {
   frameSize_ = kDefaultSize;
   design_ = kDefaultSize;
   visible_ = kDefaultSize;
-  contentScale_ = 1.0f;
-  stats_ = false;
   interval_ = 1.0 / 60.0;
   attributes_ = ContextAttributes{};
   ended_ = false;

@@ -57,11 +57,8 @@ class Engine {
   Size getDesignResolution() const { return design_; }
   Size getVisibleSize() const { return visible_; }
   Size getWinSize() const { return visible_; }
-  void setContentScaleFactor(float f) { contentScale_ = f; }
-  float getContentScaleFactor() const { return contentScale_; }
-  void setDisplayStats(bool on) { stats_ = on; }
-  bool isDisplayingStats() const { return stats_; }
-  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  // The frame period the hosts pace and step by; a period that is not in (0, 1] s is refused.
+  void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return interval_; }
   ContextAttributes& contextAttributes() { return attributes_; }
 
@@ -106,8 +103,6 @@ class Engine {
   Size frameSize_{1136, 640};
   Size design_{1136, 640};
   Size visible_{1136, 640};
-  float contentScale_ = 1.0f;
-  bool stats_ = false;
   double interval_ = 1.0 / 60.0;
   ContextAttributes attributes_;
   Handle<Scene> running_;

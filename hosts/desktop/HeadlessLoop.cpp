@@ -10,6 +10,8 @@ HeadlessLoop::HeadlessLoop() {
   engine.setRendering(false);
 }
 
+double HeadlessLoop::stepSeconds() const { return reef::Engine::get().getAnimationInterval(); }
+
 bool HeadlessLoop::step() {
   reef::Engine& engine = reef::Engine::get();
   if (engine.isEnded()) return false;
@@ -17,7 +19,7 @@ bool HeadlessLoop::step() {
   if (engine.isAnimating()) {
     const uint64_t frame = engine.getFrameCount();
     if (stats_ != nullptr) stats_->frameStarted();
-    engine.frame(static_cast<float>(kStep));
+    engine.frame(static_cast<float>(stepSeconds()));
     if (stats_ != nullptr) stats_->frameEnded(frame, 0.0, 0.0, false);
   }
   return !engine.isEnded();

@@ -16,8 +16,11 @@
 namespace {
 constexpr const char* kTag = "window";
 constexpr int kFinger = 0;
-const auto kPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-    std::chrono::duration<double>(WindowLoop::kFrameSeconds));
+// The frame period the game asked for at launch (1/60 s).
+std::chrono::steady_clock::duration period() {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(reef::Engine::get().getAnimationInterval()));
+}
 // A sleep may end this much late; the rest of the wait is spent watching the clock.
 constexpr auto kSleepSlack = std::chrono::microseconds(250);
 // Frames before vsync's rate is judged (the first ones load and stall), and frames judged.
@@ -163,17 +166,19 @@ void WindowLoop::pumpEvents() {
   }
 }
 
+double WindowLoop::stepSeconds() const { return reef::Engine::get().getAnimationInterval(); }
+
 double WindowLoop::waitForFrame() {
   const Clock::time_point before = Clock::now();
   if (pacing_ == Pacing::VSync) {
     deadline_ = before;
     return 0.0;
   }
-  deadline_ = deadline_ == Clock::time_point{} ? before : deadline_ + kPeriod;
+  deadline_ = deadline_ == Clock::time_point{} ? before : deadline_ + period();
   if (before >= deadline_) {
     // Late: this frame starts now. Less than a frame late, the schedule stays and the next
     // frames catch up; more, and the schedule starts again from here.
-    if (before - deadline_ > kPeriod) deadline_ = before;
+    if (before - deadline_ > period()) deadline_ = before;
     return 0.0;
   }
   std::this_thread::sleep_until(deadline_ - kSleepSlack);
@@ -187,8 +192,9 @@ void WindowLoop::checkVSync(Clock::time_point frameStart) {
   if (vsyncFrames_ == kVSyncSettle) vsyncFrom_ = frameStart;
   if (vsyncFrames_ == kVSyncSettle + kVSyncJudged) {
     const double mean = std::chrono::duration<double>(frameStart - vsyncFrom_).count() / kVSyncJudged;
-    if (std::fabs(mean - kFrameSeconds) > kVSyncTolerance * kFrameSeconds) {
-      reef::logInfo(kTag, "vsync gives %.2f fps, not 60: pacing by a timer instead", 1.0 / mean);
+    const double wanted = stepSeconds();
+    if (std::fabs(mean - wanted) > kVSyncTolerance * wanted) {
+      reef::logInfo(kTag, "vsync gives %.2f fps, not %.2f: pacing by a timer instead", 1.0 / mean, 1.0 / wanted);
       renderer_->setVSync(false);
       pacing_ = Pacing::Timer;
       deadline_ = Clock::time_point{};
@@ -218,7 +224,7 @@ bool WindowLoop::step() {
     checkVSync(start);
   } else {
     // In the background the window still shows its last picture.
-    std::this_thread::sleep_for(kPeriod);
+    std::this_thread::sleep_for(period());
   }
   return !engine.isEnded();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The loop of window runs: an SDL window drawn every frame, paced to 60 frames a second
-// with the real time between frames (clamped) as the step. A 60 Hz display paces it
-// through vsync; any other (or one whose vsync turns out not to hold 60) through a timer
-// on a fixed schedule, so the rate is 60.0 on average whatever a single wait's error. The mouse is finger 0, Escape
-// and the system back key are the back key, F11 toggles full screen, and closing the
-// window ends the game as leaving from the lobby does.
+// The loop of window runs: an SDL window drawn every frame, paced by the engine's animation
+// interval (the game asks for 60 frames a second) with the real time between frames
+// (clamped) as the step. A 60 Hz display paces it through vsync; any other (or one whose
+// vsync turns out not to hold the rate) through a timer on a fixed schedule, so the rate is
+// right on average whatever a single wait's error. The mouse is finger 0, Escape and the
+// system back key are the back key, F11 toggles full screen, and closing the window ends
+// the game as leaving from the lobby does.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,6 @@ class SdlRenderer;
 
 class WindowLoop : public FrameDriver {
  public:
-  static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr double kLongestStep = 0.1;  // a stall (a drag of the window) is not a leap
 
   // Window pixels (origin top left) to design points (origin bottom left) under the
@@ -36,7 +36,8 @@ class WindowLoop : public FrameDriver {
   void followLaunch();
 
   bool step() override;
-  double stepSeconds() const override { return kFrameSeconds; }
+  // The engine's animation interval, which the game sets at launch.
+  double stepSeconds() const override;
 
   // Scripts reach the game through synthetic SDL events, the path a real mouse takes.
   void fingerDown(const reef::Vec2& designPoint) override;

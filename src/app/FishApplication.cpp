@@ -58,7 +58,6 @@ bool FishApplication::applicationDidFinishLaunching() {
   const DesignChoice choice = chooseDesign(engine.getFrameSize());
   engine.setDesignResolution(choice.design);
   reef::Files::get().setSearchPaths(choice.searchPaths);
-  engine.setContentScaleFactor(1.0f);
   // The window bears the game's name in the player's language, as the logo and lobby do.
   if (!engine.hasView()) {
     const std::string title = TextUtils::getInstance()->getLocalString("configs/text.property", "app_title", true);
@@ -67,7 +66,6 @@ bool FishApplication::applicationDidFinishLaunching() {
     engine.createView(found ? title : kViewTitle);
   }
 
-  engine.setDisplayStats(false);
   engine.setAnimationInterval(1.0 / 60.0);
 
   // The stored player must exist before any screen reads it.

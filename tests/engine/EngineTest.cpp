@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,18 @@ TEST_F(EngineTest, UnusableSizesAreIgnored) {
   engine.setDesignResolution(Size(-1, 640));
   EXPECT_EQ(engine.getFrameSize(), Size(960, 640));
   EXPECT_EQ(engine.getVisibleSize(), Size(960, 640));
+}
+
+TEST_F(EngineTest, AnAnimationIntervalTheHostsCannotPaceByIsRefused) {
+  // The hosts step and pace by it: a zero, negative, endless or huge period would stall or
+  // spin the loop.
+  engine.setAnimationInterval(1.0 / 30.0);
+  for (const double bad : {0.0, -1.0 / 60.0, std::nan(""), std::numeric_limits<double>::infinity(), 2.0}) {
+    engine.setAnimationInterval(bad);
+    EXPECT_DOUBLE_EQ(engine.getAnimationInterval(), 1.0 / 30.0) << bad;
+  }
+  engine.setAnimationInterval(1.0 / 60.0);
+  EXPECT_DOUBLE_EQ(engine.getAnimationInterval(), 1.0 / 60.0);
 }
 
 TEST_F(EngineTest, RunStartsAtOnceAndReplacementWaitsForTheNextFrame) {

@@ -91,7 +91,6 @@ class FishApplicationTest : public ::testing::Test {
 TEST_F(FishApplicationTest, LaunchConfiguresTheEngineAndRunsTheStartScreen) {
   reef::Engine& engine = reef::Engine::get();
   engine.setFrameSize({1024, 768});
-  engine.setDisplayStats(true);
   engine.setAnimationInterval(0.5);
 
   FishApplication app;
@@ -100,8 +99,6 @@ TEST_F(FishApplicationTest, LaunchConfiguresTheEngineAndRunsTheStartScreen) {
   EXPECT_EQ(engine.getDesignResolution(), reef::Size(960, 720));
   EXPECT_EQ(engine.getVisibleSize(), reef::Size(960, 720));
   EXPECT_EQ(reef::Files::get().searchPaths(), kNarrowPaths);
-  EXPECT_EQ(engine.getContentScaleFactor(), 1.0f);
-  EXPECT_FALSE(engine.isDisplayingStats());
   EXPECT_DOUBLE_EQ(engine.getAnimationInterval(), 1.0 / 60.0);
   EXPECT_TRUE(engine.hasView());
   ASSERT_NE(engine.getRunningScene(), nullptr);
