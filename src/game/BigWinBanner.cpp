@@ -19,6 +19,7 @@
 #include "engine/TurnActions.h"
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
+#include "services/NumberText.h"
 
 namespace {
 constexpr int kLifeAction = 1;
@@ -111,7 +112,7 @@ void BigWinBanner::play(int64_t value, const reef::Vec2& at) {
 
 void BigWinBanner::count(float dt) {
   elapsed += dt;
-  if (amountLabel) amountLabel->setString(std::to_string(countedAt(from, to, elapsed)));
+  if (amountLabel) amountLabel->setString(NumberText::grouped(countedAt(from, to, elapsed)));
   if (elapsed >= kCountSeconds) unschedule("count");
 }
 

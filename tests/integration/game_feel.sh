@@ -166,7 +166,7 @@ for before, after in zip(rich, rich[1:]):
     if not amount:
         up_since = None
         continue
-    shown = int(amount[0]["text"])
+    shown = int(amount[0]["text"].replace(",", ""))  # grouped by thousands
     if up_since is None:
         up_since, last = before["player"]["gold"], 0
     up_since -= spent
