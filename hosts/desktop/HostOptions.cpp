@@ -96,6 +96,8 @@ const std::vector<Flag>& flags() {
        [](const std::string& v, HostOptions& o) { return isDate(v) && (o.date = v, true); }},
       {"--script", true, "a file",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.script = v, true); }},
+      {"--record", true, "a script file to write",
+       [](const std::string& v, HostOptions& o) { return !v.empty() && (o.record = v, true); }},
       {"--screenshot", true, "a PNG file to write",
        [](const std::string& v, HostOptions& o) { return !v.empty() && (o.screenshot = v, true); }},
       {"--frame-stats", true, "a JSON file to write",
@@ -199,6 +201,7 @@ std::string HostOptions::usage() {
          "  --lang en|zh      the device language\n"
          "  --date YYYY-MM-DD today's date as the game sees it\n"
          "  --script FILE     run an automation script, then stop\n"
+         "  --record FILE     write a window session as a script that --headless --script replays\n"
          "  --screenshot FILE write the run's last frame as a PNG\n"
          "  --frame-stats FILE  write per-frame timings (ms) as JSON; a summary on stderr at exit\n"
          "  --audio           real sound in a headless run (window runs always have it)\n"

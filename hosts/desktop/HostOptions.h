@@ -19,6 +19,7 @@ struct HostOptions {
   std::string lang;                     // "", "en" or "zh"
   std::string date;                     // "" or YYYY-MM-DD
   std::string script;                   // "" or a file
+  std::string record;                   // "" or the script a window session is recorded to
   std::string screenshot;               // "" or the PNG written from the run's last frame
   std::string frameStats;               // "" or the JSON file of per-frame timings
   bool audio = false;                   // real sound in a headless run

@@ -8,6 +8,7 @@
 
 #include "FrameStats.h"
 #include "ScreenCapture.h"
+#include "SessionRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -123,33 +124,60 @@ void WindowLoop::toggleFullScreen() {
   followWindowSize();
 }
 
+void WindowLoop::record(SessionRecorder* recorder) {
+  recorder_ = recorder;
+  if (recorder_ != nullptr) recorder_->start(reef::Engine::get().getFrameCount());
+}
+
 void WindowLoop::pumpEvents() {
   reef::Input& input = reef::Input::get();
   const reef::Size size = windowSize();
+  // The frame these inputs reach the game in.
+  const uint64_t frame = reef::Engine::get().getFrameCount();
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
       case SDL_QUIT:
+        if (recorder_ != nullptr) recorder_->close(frame);
         FrameDriver::closeRequest();
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followWindowSize();
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) FrameDriver::closeRequest();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          followWindowSize();
+          if (recorder_ != nullptr) {
+            recorder_->remark("frame " + std::to_string(frame) + ": the window was resized to " +
+                              std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2) +
+                              "; the replay keeps the first size");
+          }
+        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (recorder_ != nullptr) recorder_->close(frame);
+          FrameDriver::closeRequest();
+        }
         break;
-      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONDOWN: {
         if (e.button.button != SDL_BUTTON_LEFT || mouseHeld_) break;
         mouseHeld_ = true;
-        input.queueTouchBegan(kFinger, toDesign(reef::Vec2(e.button.x, e.button.y), size, designHeight_));
+        const reef::Vec2 at = toDesign(reef::Vec2(e.button.x, e.button.y), size, designHeight_);
+        input.queueTouchBegan(kFinger, at);
+        if (recorder_ != nullptr) recorder_->fingerDown(frame, at);
         break;
-      case SDL_MOUSEMOTION:
+      }
+      case SDL_MOUSEMOTION: {
         if (!mouseHeld_) break;
-        input.queueTouchMoved(kFinger, toDesign(reef::Vec2(e.motion.x, e.motion.y), size, designHeight_));
+        const reef::Vec2 at = toDesign(reef::Vec2(e.motion.x, e.motion.y), size, designHeight_);
+        input.queueTouchMoved(kFinger, at);
+        if (recorder_ != nullptr) recorder_->fingerMove(frame, at);
         break;
-      case SDL_MOUSEBUTTONUP:
+      }
+      case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
-        input.queueTouchEnded(kFinger, toDesign(reef::Vec2(e.button.x, e.button.y), size, designHeight_));
+        const reef::Vec2 at = toDesign(reef::Vec2(e.button.x, e.button.y), size, designHeight_);
+        input.queueTouchEnded(kFinger, at);
+        if (recorder_ != nullptr) recorder_->fingerUp(frame, at);
         break;
+      }
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {
           if (e.key.repeat == 0) toggleFullScreen();
@@ -159,6 +187,8 @@ void WindowLoop::pumpEvents() {
         break;
       case SDL_KEYUP:
         if (keyOf(e.key.keysym.sym) != reef::Key::Unknown) input.queueKeyReleased(keyOf(e.key.keysym.sym));
+        // The game acts on the back key's release; a script's "back" gives both at once.
+        if (recorder_ != nullptr && keyOf(e.key.keysym.sym) == reef::Key::Back) recorder_->backKey(frame);
         break;
       default:
         break;
@@ -213,8 +243,11 @@ bool WindowLoop::step() {
   pumpEvents();
   if (engine.isEnded()) return false;
   const double pumped = millis(Clock::now() - start);
-  // The step is the time really gone since the last frame began.
-  const double dt = std::min(kLongestStep, std::chrono::duration<double>(start - lastStart_).count());
+  // The step is the time really gone since the last frame began; a recorded session keeps
+  // the headless step, so that its replay repeats it.
+  const double dt = recorder_ != nullptr
+                        ? stepSeconds()
+                        : std::min(kLongestStep, std::chrono::duration<double>(start - lastStart_).count());
   lastStart_ = start;
 
   if (engine.isAnimating()) {

@@ -14,6 +14,8 @@
 #include "FrameDriver.h"
 #include "engine/Types.h"
 
+class SessionRecorder;
+
 namespace reef {
 class SdlRenderer;
 }
@@ -50,6 +52,10 @@ class WindowLoop : public FrameDriver {
   // Runs until the game ends, or `frames` frames when that is not negative.
   void run(int64_t frames);
 
+  // Every input from now on goes to `recorder` too (nullptr: none), and the game steps by
+  // exactly 1/60 s a frame, so that a headless run replays the session.
+  void record(SessionRecorder* recorder);
+
   reef::SdlRenderer& renderer() { return *renderer_; }
 
  private:
@@ -75,6 +81,7 @@ class WindowLoop : public FrameDriver {
   Clock::time_point vsyncFrom_{};  // the start of the frames that test vsync's rate
   int vsyncFrames_ = 0;
   bool mouseHeld_ = false;
+  SessionRecorder* recorder_ = nullptr;
   int windowedWidth_ = 0;  // the window's size before full screen, to come back to
   int windowedHeight_ = 0;
 };

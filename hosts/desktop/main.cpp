@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "BuildSettings.h"
@@ -12,10 +13,13 @@
 #include "HeadlessLoop.h"
 #include "HostOptions.h"
 #include "ScriptRunner.h"
+#include "SessionRecorder.h"
 #include "StateDump.h"
 #include "WindowLoop.h"
 #include "engine/Audio.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Language.h"
 #include "engine/Log.h"
 #include "engine/SdlAudio.h"
 
@@ -57,6 +61,19 @@ int main(int argc, char** argv) {
   if (options.headless && options.frames < 0 && options.script.empty()) {
     return fail("--headless needs --frames N or --script FILE");
   }
+  if (options.headless && !options.record.empty()) {
+    return fail("--record writes a window session; a headless run has its script already");
+  }
+  if (!options.record.empty()) {
+    // Whatever the player did not fix is fixed now and written down, so the replay meets
+    // the same seed, day and language.
+    if (!options.seedGiven) {
+      options.seed = std::random_device()();
+      options.seedGiven = true;
+    }
+    if (options.date.empty()) options.date = reef::Clock::today();
+    if (options.lang.empty()) options.lang = reef::deviceLanguage() == reef::Language::Chinese ? "zh" : "en";
+  }
 
   ScriptRunner script;
   if (!options.script.empty() && !script.load(options.script, error)) return fail(error);
@@ -81,11 +98,22 @@ int main(int argc, char** argv) {
       return fail("cannot open a window (no display?); --headless runs without one", kNoWindow);
     }
   }
+  // The window's real pixels picked the design resolution, whatever --size asked.
+  if (window) options.frameSize = reef::Engine::get().getFrameSize();
   host.launch(options.roomId);
 
+  SessionRecorder recorder;
   std::unique_ptr<FrameDriver> driver;
   if (window) {
     window->followLaunch();
+    if (!options.record.empty()) {
+      if (!recorder.open(options.record, options, error)) {
+        host.shutdown();
+        reef::Audio::install(nullptr);
+        return fail(error, 1);
+      }
+      window->record(&recorder);
+    }
     driver = std::move(window);
   } else {
     driver = std::make_unique<HeadlessLoop>();
@@ -103,6 +131,7 @@ int main(int argc, char** argv) {
   } else {
     static_cast<WindowLoop&>(*driver).run(options.frames);
   }
+  recorder.finish(reef::Engine::get().getFrameCount());
   if (!options.screenshot.empty()) {
     if (reef::Engine::get().isEnded()) {
       failures += fail("the game ended; no frame left for the screenshot " + options.screenshot, 1);

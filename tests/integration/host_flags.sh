@@ -40,6 +40,7 @@ expect_exit 2 "--size" --headless --size 0x640 --frames 1
 expect_exit 2 "--seed" --headless --seed -3 --frames 1
 expect_exit 2 "--lang" --headless --lang fr --frames 1
 expect_exit 2 "--date" --headless --date 2024-02-30 --frames 1
+expect_exit 2 "--record" --headless --record "$WORK/session.txt" --frames 1
 expect_exit 2 "--assets" --headless --assets "$WORK/nowhere" --frames 1
 expect_exit 2 "--frames N or --script" "${H[@]}"
 expect_exit 2 "cannot read the script" "${H[@]}" --script "$WORK/missing.txt"
