@@ -26,7 +26,8 @@ void readIdList(const rapidjson::Value& row, const char* key, std::vector<int>& 
 std::string RoomModel::getLimitString() const {
   const std::string label = TextUtils::getInstance()->getLocalString("configs/text.property", "lobby_room_limit", true);
   if (goldenLimitMax == -1) return label + ">" + NumberText::grouped(goldenLimitMin);
-  return label + NumberText::grouped(goldenLimitMin) + "-" + NumberText::grouped(goldenLimitMax);
+  // An en dash: a hyphen shrinks to a dot on the small cards.
+  return label + NumberText::grouped(goldenLimitMin) + "\u2013" + NumberText::grouped(goldenLimitMax);
 }
 
 void RoomModel::setJsonValue(const rapidjson::Value& row, const std::string& fileName) {

@@ -8,6 +8,7 @@
 #include "engine/PushButton.h"
 #include "engine/Sprite.h"
 #include "player/BridgeUtils.h"
+#include "services/NumberText.h"
 #include "ui/LabelFit.h"
 
 namespace {
@@ -78,7 +79,8 @@ void GoldLayer::createListView() {
       picture->setPosition(size.width / 2, kPictureY);
       card->addChild(picture, 10);
     }
-    if (reef::Label* const name = reef::Label::createWithBitmapFont("fonts/title3.fnt", item.getName_en())) {
+    if (reef::Label* const name =
+            reef::Label::createWithBitmapFont("fonts/title3.fnt", NumberText::groupedWithin(item.getName_en()))) {
       name->setName("name");
       name->setPosition(size.width / 2, 90);
       card->addChild(name, 10);

@@ -1,5 +1,7 @@
 #include "screens/StoreLayer.h"
 
+#include <algorithm>
+
 #include "app/CommonGlobal.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
@@ -141,14 +143,18 @@ void StoreLayer::didGetHttpData(BaseHttpObject* record) {
 }
 
 void StoreLayer::updatePlayerInfoView() {
-  // Gold runs up to the diamond icon, diamonds up to the bar's right end.
+  // One row, one size: gold runs up to the diamond icon, diamonds up to the bar's right end.
   const float barRight = reef::Engine::get().getWinSize().width / 2 + kBarWidth / 2;
+  float scale = 1.0f;
   if (goldLabel) {
     goldLabel->setString(NumberText::grouped(player()->getGoldString()));
-    LabelFit::fitWidth(goldLabel, kDiamondX - 10 - goldLabel->getPosition().x, 1.0f);
+    scale = std::min(scale, LabelFit::fitWidth(goldLabel, kDiamondX - 10 - goldLabel->getPosition().x, 1.0f));
   }
   if (diamondLabel) {
     diamondLabel->setString(NumberText::grouped(player()->getDiamondString()));
-    LabelFit::fitWidth(diamondLabel, barRight - 30 - diamondLabel->getPosition().x, 1.0f);
+    scale = std::min(scale, LabelFit::fitWidth(diamondLabel, barRight - 30 - diamondLabel->getPosition().x, 1.0f));
+  }
+  for (reef::Label* const label : {goldLabel, diamondLabel}) {
+    if (label) label->setScale(scale);
   }
 }

@@ -80,3 +80,22 @@ std::string NumberText::grouped(const std::string& decimal) {
   if (end == nullptr || *end != '\0' || std::to_string(value) != decimal) return decimal;  // out of range
   return grouped(static_cast<int64_t>(value));
 }
+
+std::string NumberText::groupedWithin(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] < '0' || text[i] > '9') {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    // A digit run glued to a point or comma is part of a number written its own way.
+    const bool partOfOther = (i > 0 && (text[i - 1] == '.' || text[i - 1] == ',')) ||
+                             (end < text.size() && (text[end] == '.' || text[end] == ','));
+    out += partOfOther ? text.substr(i, end - i) : thousands(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}

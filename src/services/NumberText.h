@@ -15,4 +15,7 @@ class NumberText {
   // A decimal text (a balance string) grouped; anything that is not a plain decimal number
   // comes back unchanged.
   static std::string grouped(const std::string& decimal);
+  // Every run of digits in an English text ("130000 Gold") grouped by thousands; the packs'
+  // names are English in every language, so they are never grouped by myriads.
+  static std::string groupedWithin(const std::string& text);
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,14 @@ TEST(NumberTextTest, OnlyPlainDecimalTextIsRegrouped) {
   for (const char* kept : {"", "-", "12a", "1.5", " 12", "+12", "99999999999999999999", "007"}) {
     EXPECT_EQ(NumberText::grouped(std::string(kept)), kept);
   }
+}
+
+TEST(NumberTextTest, DigitRunsInsideAnEnglishTextAreGroupedByThousands) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"130000 Gold", "130,000 Gold"}, {"10 Diamonds", "10 Diamonds"}, {"Pack 1234 of 56789", "Pack 1,234 of 56,789"},
+      {"1.5000 x", "1.5000 x"},         {"", ""},                       {"007 agent", "007 agent"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(NumberText::groupedWithin(text), want) << text;
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(RoomModelTest, LimitText) {
   };
   const Case cases[] = {
       {R"("goldenLimit": "100_-1")", "Limit >100"},
-      {R"("goldenLimit": "100_500")", "Limit 100-500"},
-      {R"("goldenLimit": "100")", "Limit 0-0"},
-      {R"("other": 1)", "Limit 0-0"},
+      {R"("goldenLimit": "100_500")", "Limit 100\u2013500"},
+      {R"("goldenLimit": "100")", "Limit 0\u20130"},
+      {R"("other": 1)", "Limit 0\u20130"},
   };
   for (const Case& c : cases) {
     const auto& rooms = load(std::string("[{\"rate\": 1, ") + c.goldenLimit + "}]");

@@ -29,9 +29,11 @@ def notices(dump): return [x['message'] for x in dump['dialogs']]"
 run probe "frames 5\ntap $START\nframes 3\ndump @lobby.json\n"
 STORE=$(centre "$WORK/probe.lobby.json" store)
 run probe "frames 5\ntap $START\nframes 3\ntap $STORE\nframes 2\ndump @store.json\n"
+# The card shows the pack's name with its number grouped ("10,000 Gold").
 PACK_NAME=$(python3 -c "
-import json
-print(json.load(open('$SRC/../../assets/tables/shopmodel.json'))[0]['name_en'])")
+import json, re
+name = json.load(open('$SRC/../../assets/tables/shopmodel.json'))[0]['name_en']
+print(re.sub(r'\\d+', lambda m: f'{int(m.group()):,}', name))")
 PACK=$(centre "$WORK/probe.store.json" name "$PACK_NAME")
 
 # A purchase answered one second later: W before the answer, A after, L long after.

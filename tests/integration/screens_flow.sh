@@ -53,7 +53,7 @@ for lang, logo, table in (('en', 'logo4.png', 'text.property.en_US'), ('zh', 'lo
     assert lobby['scene'] == 'LobbyScene', lobby['scene']
     limits = [n['text'] for n in named(lobby, 'roomLimit')]
     g = lambda v: grouped(v, lang)
-    assert limits == [label + g(0) + '-' + g(20000), label + g(500) + '-' + g(100000), label + g(5000) + '-' + g(1000000),
+    assert limits == [label + g(0) + '\u2013' + g(20000), label + g(500) + '\u2013' + g(100000), label + g(5000) + '\u2013' + g(1000000),
                       label + '>' + g(50000)], limits
     assert len(named(lobby, 'roomFish')) == 4, 'one fish per card'
     assert lobby['dialogs'] == [], lobby['dialogs']

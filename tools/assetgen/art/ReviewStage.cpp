@@ -410,52 +410,8 @@ std::vector<Tile> soundTiles(const assetgen::Context& ctx) {
   return out;
 }
 
-bool generateReview(const assetgen::Context& ctx) {
-  std::vector<Section> sections;
-  Section fish{"Fish kinds (first swim frame)", 200, {}};
-  for (int k = 1000; k <= 1024; ++k) {
-    const std::string name = ctx.out + "/animation/fish_" + std::to_string(k);
-    for (Tile& t : sheetFrames(name + ".plist", name + ".png", true)) {
-      t.label = std::to_string(k);
-      fish.tiles.push_back(std::move(t));
-    }
-  }
-  sections.push_back(std::move(fish));
-  Section pictures{"Pictures", 150, {}};
-  Section scenes{"Scenes", 360, {}};
-  const std::string images = ctx.out + "/images/";
-  for (const std::string& ext : {std::string(".png"), std::string(".jpg")}) {
-    for (const std::string& path : filesUnder(images, ext, true)) {
-      RgbaImage img;
-      if (!readImage(path, img)) continue;
-      Tile t{std::filesystem::path(path).filename().string(), std::move(img)};
-      (t.image.width > 400 ? scenes : pictures).tiles.push_back(std::move(t));
-    }
-  }
-  sections.push_back(std::move(pictures));
-  sections.push_back(std::move(scenes));
-  Section frames{"Sheet frames", 110, {}};
-  for (const char* sheet : {"connon", "bullet_net", "efc_gold_silver"}) {
-    const std::string base = ctx.out + "/animation/" + sheet;
-    for (Tile& t : sheetFrames(base + ".plist", base + ".png", false)) frames.tiles.push_back(std::move(t));
-  }
-  sections.push_back(std::move(frames));
-  Section mock{"Assembled as the screens do", 1136, {}};
-  mock.wide = true;
-  mock.tiles.push_back(fishing(ctx.out));
-  mock.tiles.push_back(lobby(ctx.out));
-  mock.tiles.push_back(assembled(ctx.out));
-  sections.push_back(std::move(mock));
-  Section fonts{"Font pages", 512, {}};
-  for (const std::string& path : filesUnder(ctx.out + "/fonts", ".png", false)) {
-    RgbaImage img;
-    if (readImage(path, img)) fonts.tiles.push_back({std::filesystem::path(path).filename().string(), std::move(img)});
-  }
-  if (!fonts.tiles.empty()) sections.push_back(std::move(fonts));
-  Section sounds{"Sounds (waveform; the band is the RMS level)", 600, soundTiles(ctx)};
-  sounds.strip = true;
-  if (!sounds.tiles.empty()) sections.push_back(std::move(sounds));
-
+// Rows of cells per section, a label under every cell, on one PNG.
+bool writeSheet(const std::vector<Section>& sections, const std::string& path) {
   // Layout: rows of cells per section, a label under every cell.
   const int width = 2000, margin = 24, labelH = 34, titleH = 44;
   int height = margin;
@@ -512,10 +468,83 @@ bool generateReview(const assetgen::Context& ctx) {
     const int rows = (static_cast<int>(s.tiles.size()) + perRow - 1) / perRow;
     y += rows * (cellH + labelH + margin);
   }
-  return writePng(ctx.out + "/review/contact_sheet.png", canvas.toImage());
+  return writePng(path, canvas.toImage());
+}
+
+bool generateReview(const assetgen::Context& ctx) {
+  std::vector<Section> sections;
+  Section fish{"Fish kinds (first swim frame)", 200, {}};
+  for (int k = 1000; k <= 1024; ++k) {
+    const std::string name = ctx.out + "/animation/fish_" + std::to_string(k);
+    for (Tile& t : sheetFrames(name + ".plist", name + ".png", true)) {
+      t.label = std::to_string(k);
+      fish.tiles.push_back(std::move(t));
+    }
+  }
+  sections.push_back(std::move(fish));
+  Section pictures{"Pictures", 150, {}};
+  Section scenes{"Scenes", 360, {}};
+  const std::string images = ctx.out + "/images/";
+  for (const std::string& ext : {std::string(".png"), std::string(".jpg")}) {
+    for (const std::string& path : filesUnder(images, ext, true)) {
+      RgbaImage img;
+      if (!readImage(path, img)) continue;
+      Tile t{std::filesystem::path(path).filename().string(), std::move(img)};
+      (t.image.width > 400 ? scenes : pictures).tiles.push_back(std::move(t));
+    }
+  }
+  sections.push_back(std::move(pictures));
+  sections.push_back(std::move(scenes));
+  Section frames{"Sheet frames", 110, {}};
+  for (const char* sheet : {"connon", "bullet_net", "efc_gold_silver"}) {
+    const std::string base = ctx.out + "/animation/" + sheet;
+    for (Tile& t : sheetFrames(base + ".plist", base + ".png", false)) frames.tiles.push_back(std::move(t));
+  }
+  sections.push_back(std::move(frames));
+  Section mock{"Assembled as the screens do", 1136, {}};
+  mock.wide = true;
+  mock.tiles.push_back(fishing(ctx.out));
+  mock.tiles.push_back(lobby(ctx.out));
+  mock.tiles.push_back(assembled(ctx.out));
+  sections.push_back(std::move(mock));
+  Section fonts{"Font pages", 512, {}};
+  for (const std::string& path : filesUnder(ctx.out + "/fonts", ".png", false)) {
+    RgbaImage img;
+    if (readImage(path, img)) fonts.tiles.push_back({std::filesystem::path(path).filename().string(), std::move(img)});
+  }
+  if (!fonts.tiles.empty()) sections.push_back(std::move(fonts));
+  Section sounds{"Sounds (waveform; the band is the RMS level)", 600, soundTiles(ctx)};
+  sounds.strip = true;
+  if (!sounds.tiles.empty()) sections.push_back(std::move(sounds));
+
+  return writeSheet(sections, ctx.out + "/review/contact_sheet.png");
+}
+
+// The screens' review sheet: the screenshots scripts/review-screens.sh took, one section per
+// language and window size. Without them there is nothing to do.
+bool generateScreens(const assetgen::Context& ctx) {
+  const std::vector<std::string> shots = filesUnder(ctx.out + "/review/screens", ".png", false);
+  if (shots.empty()) return true;
+  std::vector<Section> sections;
+  for (const std::string& path : shots) {
+    // "en-1136x640-02-lobby.png": language, window size, then the shot.
+    const std::string name = std::filesystem::path(path).stem().string();
+    const std::size_t first = name.find('-'), second = name.find('-', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string title = (name.substr(0, first) == "zh" ? "Chinese, " : "English, ") +
+                              name.substr(first + 1, second - first - 1);
+    if (sections.empty() || sections.back().title != title) {
+      sections.push_back(Section{title, 440, {}});
+      sections.back().wide = true;
+    }
+    RgbaImage img;
+    if (readImage(path, img)) sections.back().tiles.push_back({name.substr(second + 1), std::move(img)});
+  }
+  return writeSheet(sections, ctx.out + "/review/screens_sheet.png");
 }
 
 const assetgen::Registration reg(assetgen::Stage::Review, "review", generateReview);
+const assetgen::Registration screensReg(assetgen::Stage::Review, "screens", generateScreens);
 
 }  // namespace
 
