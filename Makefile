@@ -1,10 +1,12 @@
 # The two commands of the README: `make run` and `make test`. Everything else is a helper.
+# `make web` builds the browser page into build-web/, `make run-web` serves it on localhost.
 BUILD      ?= build
+WEB_BUILD  ?= build-web
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build run test bench test-sanitize fuzz clean
+.PHONY: setup configure build run test bench test-sanitize fuzz clean web run-web
 
 setup:
 	@bash scripts/setup.sh
@@ -18,8 +20,17 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BUILD)
 
+# The browser test needs the page; where emscripten or Chromium are missing it is skipped.
 test: build
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(BUILD) $(WEB_BUILD) --if-possible $(CMAKE_ARGS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+web: configure
+	@cmake --build $(BUILD) --target assets -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(BUILD) $(WEB_BUILD) $(CMAKE_ARGS)
+
+run-web: web
+	@python3 scripts/serve-web.py $(WEB_BUILD)
 
 # Benchmarks print their figures and ratios; they never run in `make test`.
 bench:
@@ -50,4 +61,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-web

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 #include "engine/SilentAudio.h"
@@ -18,8 +19,14 @@ std::unique_ptr<Audio>& installed() {
 // As printf's "%g" writes it, without printf's cost: every effect played is noted.
 std::string number(float v) {
   char text[32];
+#if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
+  // The browser's C++ library has no floating-point to_chars.
+  const int n = std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return n > 0 && n < static_cast<int>(sizeof text) ? std::string(text, static_cast<std::size_t>(n)) : std::string("?");
+#else
   const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 6);
   return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
+#endif
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/Clock.h"
 #include "engine/FolderLock.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/StoreSnapshot.h"
 
 namespace reef {
@@ -259,8 +260,8 @@ struct Store::Impl {
     return true;
   }
 
-  // One append to the log: the only file work a set does on the caller's thread. (A host
-  // that must mirror the file elsewhere after each commit hooks in here.)
+  // One append to the log: the only file work a set does on the caller's thread. The
+  // platform hears of each commit (the browser mirrors the folder to its storage).
   int append(const std::string& key, const std::string& value) {
     sqlite3_stmt* stmt = upsert.get();
     sqlite3_reset(stmt);
@@ -268,7 +269,9 @@ struct Store::Impl {
     sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE) return rc;
+    Platform::writableFolderChanged();
+    return SQLITE_OK;
   }
 
   // Called with the mutex held, in Writable mode.

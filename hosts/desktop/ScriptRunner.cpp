@@ -130,7 +130,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name, std::
   // An editor's byte-order mark is no part of the first command.
   const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
   std::istringstream in(marked ? text.substr(3) : text);
-  bool fingerDown = false;
+  bool fingerDown = held_;
   int line = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++line;
@@ -150,6 +150,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name, std::
     }
     commands_.push_back(command);
   }
+  heldAfter_ = fingerDown;
   return true;
 }
 
@@ -251,8 +252,9 @@ bool ScriptRunner::parseLine(const std::vector<std::string>& words, int line, bo
   return false;
 }
 
-int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) const {
-  reef::Vec2 finger;
+int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) {
+  reef::Vec2& finger = finger_;
+  held_ = heldAfter_;
   int failures = 0;
   const auto report = [&](const Command& c, const std::string& what) {
     std::fprintf(stderr, "fishgame: %s line %d: %s\n", name_.c_str(), c.line, what.c_str());

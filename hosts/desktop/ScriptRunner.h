@@ -16,7 +16,8 @@
 //                     of an array), OP one of == != < <= > >=, VALUE a number, a word
 //                     or "a quoted text"
 //
-// The whole script is checked before anything runs.
+// The whole script is checked before anything runs. A runner given one script after another
+// (the browser's hook) carries a finger held at the end of one into the next.
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class ScriptRunner {
 
   // Runs every command. Returns the number of failures (failed expects, dumps that could
   // not be written), each reported on standard error. Stops early if the game ends.
-  int run(FrameDriver& driver, const StateDump& dump) const;
+  int run(FrameDriver& driver, const StateDump& dump);
 
   bool empty() const { return commands_.empty(); }
 
@@ -55,4 +56,7 @@ class ScriptRunner {
 
   std::string name_;
   std::vector<Command> commands_;
+  bool held_ = false;         // a finger is down when the next script starts
+  bool heldAfter_ = false;    // ... and when the parsed one ends
+  reef::Vec2 finger_;
 };

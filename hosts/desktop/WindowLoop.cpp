@@ -31,8 +31,10 @@ constexpr double kVSyncTolerance = 0.02;
 
 double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-reef::Key keyOf(SDL_Keycode key) {
-  switch (key) {
+}  // namespace
+
+reef::Key WindowLoop::keyOf(int sdlKey) {
+  switch (sdlKey) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return reef::Key::Back;
@@ -44,7 +46,6 @@ reef::Key keyOf(SDL_Keycode key) {
       return reef::Key::Unknown;
   }
 }
-}  // namespace
 
 reef::Vec2 WindowLoop::toDesign(const reef::Vec2& p, const reef::Size& window, float designHeight) {
   const float scale = window.height > 0.0f ? designHeight / window.height : 1.0f;

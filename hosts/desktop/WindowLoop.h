@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FrameDriver.h"
+#include "engine/Input.h"
 #include "engine/Types.h"
 
 class SessionRecorder;
@@ -28,6 +29,8 @@ class WindowLoop : public FrameDriver {
   // fixed-height policy, and back.
   static reef::Vec2 toDesign(const reef::Vec2& windowPixel, const reef::Size& window, float designHeight);
   static reef::Vec2 toWindow(const reef::Vec2& designPoint, const reef::Size& window, float designHeight);
+  // An SDL key code as the engine's key: Escape and the system back key are Back.
+  static reef::Key keyOf(int sdlKey);
 
   // Opens the window at the engine's frame size; nullptr, logged, when there is no display.
   static std::unique_ptr<WindowLoop> open(const std::string& title);

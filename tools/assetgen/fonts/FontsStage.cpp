@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Generator.h"
+#include "engine/Utf8.h"
 #include "fonts/BitmapFontBaker.h"
 #include "fonts/CharsetCollector.h"
 #include "fonts/GlyphRasterizer.h"
@@ -51,6 +52,15 @@ std::string hexPoint(char32_t c) {
   return buf;
 }
 
+bool writeCharset(const std::string& path, const std::vector<char32_t>& chars) {
+  std::string utf8;
+  for (const char32_t c : chars) utf8 += reef::Utf8::encode(static_cast<uint32_t>(c));
+  std::FILE* const out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), out) == utf8.size();
+  return std::fclose(out) == 0 && written;
+}
+
 bool generateFonts(const Context& ctx) {
   const std::string paramsPath = ctx.sources + "/fonts/fonts.json";
   rapidjson::Document doc;
@@ -93,6 +103,12 @@ bool generateFonts(const Context& ctx) {
   const std::string outDir = ctx.out + "/fonts";
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
+  // The same characters, for packers that keep only these glyphs of the TrueType faces
+  // (the browser build, whose download would otherwise carry the whole Chinese face).
+  if (!writeCharset(outDir + "/charset.txt", chars)) {
+    std::fprintf(stderr, "assetgen fonts: cannot write %s/charset.txt\n", outDir.c_str());
+    return false;
+  }
   const int maxPage = params.integer("maxPage", 2048);
   const std::vector<JsonParams> fonts = params.objects("fonts");
   if (fonts.empty()) {
