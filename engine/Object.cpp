@@ -74,7 +74,7 @@ void* Object::operator new(std::size_t size) {
 void Object::operator delete(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (!kPooled || size == 0 || size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: clang has the sized one only with -fsized-deallocation
     return;
   }
   FreeBlock* const freed = static_cast<FreeBlock*>(block);

@@ -29,8 +29,9 @@ class Object {
   static void operator delete(void* block, std::size_t size) noexcept;
   // Over-aligned kinds are rare: they go to the heap as they would without these.
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(block, size, align);
+  // The unsized form: clang declares the sized global deletes only with -fsized-deallocation.
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
   }
 
  public:
