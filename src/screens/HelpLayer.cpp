@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "data/FishListModel.h"
 #include "engine/Box.h"
@@ -14,6 +15,13 @@
 #include "ui/WindowChrome.h"
 
 namespace {
+
+// The table's multiplier range ("2_3") as a player reads it: "×2–3".
+std::string rateText(const std::string& rate) {
+  std::string out = "\u00d7";
+  for (const char c : rate) out += c == '_' ? std::string("\u2013") : std::string(1, c);
+  return out;
+}
 
 constexpr reef::Size kDialogSize{820, 550};
 constexpr reef::Size kInnerSize{740, 400};
@@ -89,7 +97,7 @@ void HelpLayer::addGridRow(const std::vector<FishModel>& fish, std::size_t first
       glow->setPosition(kCellSize.width / 2, kCellSize.height / 2);
       cell->addChild(glow);
     }
-    if (reef::Label* const rate = reef::Label::createWithBitmapFont("fonts/title3.fnt", model.rate)) {
+    if (reef::Label* const rate = reef::Label::createWithBitmapFont("fonts/title3.fnt", rateText(model.rate))) {
       rate->setColor(reef::Rgb{255, 255, 255});
       rate->setName("rate");
       rate->setPosition(kCellSize.width / 2, -20);

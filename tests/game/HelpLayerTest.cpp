@@ -78,7 +78,7 @@ TEST_F(HelpLayerTest, CellsSitInColumnsWithTheirRateText) {
   // Two rows with one id both get a cell.
   const std::vector<FishModel> rows{fish(1000, 1000, "2"),   fish(1001, 1001, "3"),  fish(1002, 1002, "4"),
                                     fish(1003, 1003, "5"),   fish(1004, 1004, "8"),  fish(1004, 1005, "10"),
-                                    fish(1006, 1006, "12"),  fish(1007, 1007, "15"), fish(1008, 1008, "20-40")};
+                                    fish(1006, 1006, "12"),  fish(1007, 1007, "15"), fish(1008, 1008, "20_40")};
   const reef::Handle<HelpLayer> layer(HelpLayer::createWithFish(rows));
   const auto cells = grid(layer.get());
   ASSERT_EQ(cells.size(), 3u);
@@ -87,9 +87,10 @@ TEST_F(HelpLayerTest, CellsSitInColumnsWithTheirRateText) {
     EXPECT_FLOAT_EQ(cells[0][column]->getPosition().y, 115.0f);
   }
   EXPECT_FLOAT_EQ(cells[2][0]->getPosition().x, 82.5f) << "the lone last cell is at the left";
-  EXPECT_EQ(rateOf(cells[1][0]), "8");
-  EXPECT_EQ(rateOf(cells[1][1]), "10");
-  EXPECT_EQ(rateOf(cells[2][0]), "20-40");
+  // Multipliers as players read them: the table's "20_40" range shows as "×20–40".
+  EXPECT_EQ(rateOf(cells[1][0]), "\u00d78");
+  EXPECT_EQ(rateOf(cells[1][1]), "\u00d710");
+  EXPECT_EQ(rateOf(cells[2][0]), "\u00d720\u201340");
 }
 
 TEST_F(HelpLayerTest, PicturesFitInEightyPercentOfTheCell) {
@@ -108,7 +109,8 @@ TEST_F(HelpLayerTest, PicturesFitInEightyPercentOfTheCell) {
       EXPECT_LE(w, 138 * 0.8f + 0.01f) << index;
       EXPECT_LE(h, 118 * 0.8f + 0.01f) << index;
       EXPECT_TRUE(std::abs(w - 138 * 0.8f) < 0.01f || std::abs(h - 118 * 0.8f) < 0.01f) << "fills one side " << index;
-      EXPECT_EQ(rateOf(cell), table[index].rate);
+      EXPECT_EQ(rateOf(cell).rfind("\u00d7", 0), 0u) << rateOf(cell);
+      EXPECT_EQ(rateOf(cell).find('_'), std::string::npos) << rateOf(cell);
       ++index;
     }
   }

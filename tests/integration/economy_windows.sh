@@ -65,7 +65,7 @@ for screen, scene in (('lobby', 'LobbyScene'), ('game', 'GameScene')):
     cells = [n['picture'] for n in nodes if n['name'] == 'fish']
     rates = [n['text'] for n in nodes if n['name'] == 'rate']
     assert cells == ['fish_%d_01.png' % f['reslId'] for f in fish], (screen, cells)
-    assert rates == [f['rate'] for f in fish], (screen, rates)
+    assert rates == ['\u00d7' + f['rate'].replace('_', '\u2013') for f in fish], (screen, rates)
     assert d(screen + '.help_closed')['stack'] == [], (screen, 'back left help open')
     assert d(screen + '.help_closed')['scene'] == scene
 PY
