@@ -14,9 +14,9 @@ PACKAGES=(
   clang libclang-rt-14-dev libbox2d-dev xvfb valgrind
 )
 # The browser build and its test: the compiler, the tools that unpack Debian's sources and
-# make SQLite's single file, the font cutter and the browser. A machine that cannot have
-# them still builds and tests the rest (the browser test then says it is skipped).
-WEB_PACKAGES=(emscripten dpkg-dev tcl fonttools chromium)
+# make SQLite's single file, the font cutter, the picture packer and the browser. A machine
+# that cannot have them still builds and tests the rest (the browser test says it skipped).
+WEB_PACKAGES=(emscripten dpkg-dev tcl fonttools pngquant chromium)
 # The browser build compiles its libraries from Debian's source packages; their
 # index comes from a deb-src twin of every deb entry.
 DEB_SRC=/etc/apt/sources.list.d/fishgame-deb-src.sources
