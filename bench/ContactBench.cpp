@@ -25,6 +25,7 @@
 #include "Samples.h"
 #include "engine/Body.h"
 #include "engine/ContactWorld.h"
+#include "engine/Engine.h"
 #include "engine/InstantActions.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
@@ -726,24 +727,29 @@ void BM_ContactBroadphases(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactBroadphases)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Our world itself on the live storm: syncing every body from its node, the step, the
-// handler's catches (nets, coins) and the deferred removals.
+// Our world itself on the live storm, timed inside each real frame (after the frame's
+// timers and actions moved everything): syncing every body from its node, the step, the
+// handler's catches (nets, coins) and the deferred removals. At the storm (arg 1) and at the
+// worst realistic load (arg 0: about 90 fish and a few shots).
 void BM_ContactWorldStep(benchmark::State& state) {
+  const StormSize size = state.range(0) == 0 ? StormSize{90, 6} : StormSize{300, 200};
   Samples steps;
   for (auto _ : state) {
     BenchWorld world;
     world.launch();
     world.enterFishing();
-    const StormSize size{300, 200};
     for (int i = 0; i < 150; ++i) world.stormFrame(size);
+    reef::FrameTimes times;
+    reef::Engine::get().setFrameTimes(&times);
     for (int i = 0; i < 300; ++i) {
-      world.topUp(size);
-      steps.add(timed([&] { world.scene()->getPhysicsWorld()->step(1.0f / 60.0f); }));
-      world.stormFrame(StormSize{0, 0});
+      world.stormFrame(size);
+      steps.add(times.contacts * 1e-3);
     }
+    reef::Engine::get().setFrameTimes(nullptr);
   }
   state.counters["step_us"] = steps.median() * 1e6;
+  state.counters["step_p99_us"] = steps.quantile(0.99) * 1e6;
 }
-BENCHMARK(BM_ContactWorldStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactWorldStep)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

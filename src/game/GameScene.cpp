@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommonGlobal.h"
+#include "data/BetteryModel.h"
 #include "data/FishModel.h"
 #include "engine/CheckBox.h"
 #include "engine/CompositeActions.h"
@@ -481,6 +482,10 @@ void GameScene::preload() {
                               "lab_jindutiao.png"}) {
     textures.load(picture);
   }
+  for (int level = 1; level <= 10; ++level) {
+    textures.load(BetteryModel::getInstance()->getModel(level).getReslId() + "_01.png");
+  }
+  CommonDialog::preload();
   reef::ParticleEmitter::preload("particles/star.plist");
   for (const std::string& layer : explosionLayers()) reef::ParticleEmitter::preload(layer);
   // Sounds too: the first big win or freeze must not wait for a decode.

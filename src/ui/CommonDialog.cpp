@@ -10,6 +10,7 @@
 #include "engine/NineSlice.h"
 #include "engine/PushButton.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "services/TextUtils.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr const char* kTag = "CommonDialog";
+constexpr const char* kBlocker = "transparent.png";
+constexpr const char* kPanel = "dialog_bg.png";
+constexpr const char* kMessageBox = "bg_03.png";
+constexpr const char* kButton = "btn_often_gre_normal.png";
 
 // A nine-slice with the 1x1 centre at the picture's middle, or nullptr (logged by the engine).
 reef::NineSlice* panelOf(const char* picture, const reef::Size& size) {
@@ -26,6 +31,10 @@ reef::NineSlice* panelOf(const char* picture, const reef::Size& size) {
 }
 
 }  // namespace
+
+void CommonDialog::preload() {
+  for (const char* picture : {kBlocker, kPanel, kMessageBox, kButton}) reef::TextureCache::get().load(picture);
+}
 
 std::string CommonDialog::text(const std::string& key) {
   return TextUtils::getInstance()->getLocalString(kTextTable, key, true);
@@ -78,7 +87,7 @@ bool CommonDialog::init() {
   addChild(reef::ColorLayer::create(reef::Rgba{0, 0, 0, 100}, win.width, win.height));
 
   // Catches presses on the backdrop so they neither close the dialog nor reach the screen.
-  if (reef::PushButton* const blocker = reef::PushButton::create("transparent.png", "transparent.png", "")) {
+  if (reef::PushButton* const blocker = reef::PushButton::create(kBlocker, kBlocker, "")) {
     blocker->setNineSliceEnabled(true);
     blocker->setContentSize(win);
     blocker->setPosition(centre);
@@ -86,7 +95,7 @@ bool CommonDialog::init() {
   }
 
   // Without its picture the panel is a bare node of the same size: the question still works.
-  reef::Node* panel = panelOf("dialog_bg.png", reef::Size(kPanelWidth, kPanelHeight));
+  reef::Node* panel = panelOf(kPanel, reef::Size(kPanelWidth, kPanelHeight));
   if (!panel) {
     reef::logWarn(kTag, "no dialog panel picture; showing the dialog without it");
     panel = reef::Node::create();
@@ -106,7 +115,7 @@ bool CommonDialog::init() {
   }
 
   const reef::Size boxSize(kPanelWidth - 80, kPanelHeight - 200);
-  if (reef::NineSlice* const box = panelOf("bg_03.png", boxSize)) {
+  if (reef::NineSlice* const box = panelOf(kMessageBox, boxSize)) {
     box->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
     box->setPosition(kPanelWidth / 2, kPanelHeight - 80);
     panel->addChild(box, 10);
@@ -122,7 +131,7 @@ bool CommonDialog::init() {
   const int count = static_cast<int>(buttonTitles_.size());
   for (int i = 0; i < count; ++i) {
     reef::PushButton* const button =
-        reef::PushButton::create("btn_often_gre_normal.png", "btn_often_gre_normal.png", "");
+        reef::PushButton::create(kButton, kButton, "");
     if (!button) continue;
     button->setName("dialogButton");
     button->setTag(i);

@@ -34,6 +34,9 @@ class CommonDialog : public CommonLayer {
   static CommonDialog* create(const std::string& message);
 
   bool init() override;
+  // Decodes the dialog's pictures now, so that the first one opened mid-play costs no more
+  // than the next.
+  static void preload();
 
   void setDelegate(CommonDialogDelegate* delegate) { delegate_ = delegate; }
   CommonDialogDelegate* getDelegate() const { return delegate_; }
