@@ -10,10 +10,6 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/QuadBuilder.h"
@@ -99,14 +95,10 @@ inline void cosSinDegrees(float degrees, float& c, float& s) {
   if ((quarter & 2) != 0) s = -s;
 }
 
-// Plain compares (a NaN becomes 0); maxss and minss pick the same way, without branches.
+// Plain compares: a NaN becomes 0.
 inline float clamp01(float v) {
-#if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
-#else
   v = v > 0.0f ? v : 0.0f;
   return v < 1.0f ? v : 1.0f;
-#endif
 }
 
 // The store's fields, a run of slots each: a particle as it was born, with its changes per
@@ -134,8 +126,6 @@ constexpr int kFirstSlots = 64;
 // reading of it still tells frames apart after hours of a long-running effect.
 constexpr double kRebaseSeconds = 16.0;
 
-int roundUp4(int n) { return (n + 3) & ~3; }
-
 float channelOf(const ParticleColor& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
 
 // Emitters come and go by the dozen a frame (a star per net) and most of one effect ask for
@@ -157,9 +147,8 @@ class StorePool {
       kind.blocks.pop_back();
       return block;
     }
-    // Not zeroed: a slot is written before it is read (see emit). Each run has its slack
-    // (see ParticleEmitter::stride).
-    return std::unique_ptr<float[]>(new float[static_cast<std::size_t>(slots + 4) * kFields]);
+    // Not zeroed: a slot is written before it is read (see emit).
+    return std::unique_ptr<float[]>(new float[static_cast<std::size_t>(slots) * kFields]);
   }
   void give(int slots, std::unique_ptr<float[]> block) {
     for (Spares& kind : spares_) {
@@ -425,10 +414,10 @@ void ParticleEmitter::makeRoom(int count) {
   if (used_ + count <= slots_) return;
   // Most effects fill their capacity within a few frames: take it whole, up to a point.
   const int capacity = effect_->config.capacity;
-  const int want = roundUp4(std::max(used_ + count, std::min(capacity, std::max(slots_ * 2, kFirstSlots))));
+  const int want = std::max(used_ + count, std::min(capacity, std::max(slots_ * 2, kFirstSlots)));
   std::unique_ptr<float[]> grown = StorePool::get().take(want);
   for (int f = 0; f < kFields && used_ > 0; ++f) {
-    std::memcpy(grown.get() + static_cast<std::size_t>(f) * (want + 4), field(f), sizeof(float) * used_);
+    std::memcpy(grown.get() + static_cast<std::size_t>(f) * want, field(f), sizeof(float) * used_);
   }
   if (store_ && !StorePool::closed()) StorePool::get().give(slots_, std::move(store_));
   store_ = std::move(grown);
@@ -438,7 +427,7 @@ void ParticleEmitter::makeRoom(int count) {
 void ParticleEmitter::compact() {
   if (used_ == 0) return;
   float* const base = store_.get();
-  const std::size_t slots = stride();
+  const std::size_t slots = static_cast<std::size_t>(slots_);
   const float* const death = field(kDeath);
   int kept = 0;
   for (int i = 0; i < used_; ++i) {
@@ -475,86 +464,14 @@ void ParticleEmitter::releaseStore() {
 
 namespace {
 
-// Fills `lanes` floats (a multiple of four) from `at`, four at a time.
-void fill(float* at, float value, int lanes) {
-#if defined(__SSE2__)
-  const __m128 v = _mm_set1_ps(value);
-  for (int i = 0; i < lanes; i += 4) _mm_storeu_ps(at + i, v);
-#else
-  for (int i = 0; i < lanes; ++i) at[i] = value;
-#endif
+void fill(float* at, float value, int count) {
+  for (int i = 0; i < count; ++i) at[i] = value;
 }
 
-#if defined(__SSE2__)
-// The low 32 bits of each lane's product (SSE2 multiplies only two lanes at a time).
-inline __m128i times(__m128i a, __m128i b) {
-  const __m128i even = _mm_mul_epu32(a, b);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
 
-// mixed() in four lanes.
-inline __m128i mixedLanes(__m128i x, __m128i key) {
-  x = _mm_xor_si128(x, _mm_srli_epi32(x, 16));
-  x = times(x, _mm_set1_epi32(static_cast<int>(kMixFirst)));
-  x = _mm_xor_si128(x, key);
-  x = _mm_xor_si128(x, _mm_srli_epi32(x, 15));
-  x = times(x, _mm_set1_epi32(static_cast<int>(kMixSecond)));
-  return _mm_xor_si128(x, _mm_srli_epi32(x, 16));
-}
-
-// cosSinDegrees() in four lanes.
-inline void cosSinLanes(__m128 degrees, __m128& c, __m128& s) {
-  const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), degrees);
-  if (_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kLargestQuartered))) != 0) {
-    alignas(16) float d[4], cs[4], sn[4];
-    _mm_store_ps(d, degrees);
-    for (int k = 0; k < 4; ++k) cosSinDegrees(d[k], cs[k], sn[k]);
-    c = _mm_load_ps(cs);
-    s = _mm_load_ps(sn);
-    return;
-  }
-  const __m128i quarter = _mm_cvtps_epi32(_mm_mul_ps(degrees, _mm_set1_ps(1.0f / 90.0f)));  // to nearest
-  const __m128 r = _mm_mul_ps(_mm_sub_ps(degrees, _mm_mul_ps(_mm_cvtepi32_ps(quarter), _mm_set1_ps(90.0f))),
-                              _mm_set1_ps(kPi / 180.0f));
-  const __m128 z = _mm_mul_ps(r, r);
-  __m128 sr = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kSin3), z), _mm_set1_ps(kSin2));
-  sr = _mm_add_ps(_mm_mul_ps(sr, z), _mm_set1_ps(kSin1));
-  sr = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(sr, z), r), r);
-  __m128 cr = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kCos3), z), _mm_set1_ps(kCos2));
-  cr = _mm_add_ps(_mm_mul_ps(cr, z), _mm_set1_ps(kCos1));
-  cr = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(cr, z), z), _mm_mul_ps(_mm_set1_ps(0.5f), z)), _mm_set1_ps(1.0f));
-  const __m128i oneBit = _mm_set1_epi32(1);
-  const __m128i twoBit = _mm_set1_epi32(2);
-  const __m128 swap = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quarter, oneBit), oneBit));
-  const __m128 cs = _mm_or_ps(_mm_and_ps(swap, sr), _mm_andnot_ps(swap, cr));
-  const __m128 sn = _mm_or_ps(_mm_and_ps(swap, cr), _mm_andnot_ps(swap, sr));
-  // Bit 1 of the quarter (of the quarter plus one for the cosine) is the sign.
-  const __m128i cosSign = _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(quarter, oneBit), twoBit), 30);
-  const __m128i sinSign = _mm_slli_epi32(_mm_and_si128(quarter, twoBit), 30);
-  c = _mm_xor_ps(cs, _mm_castsi128_ps(cosSign));
-  s = _mm_xor_ps(sn, _mm_castsi128_ps(sinSign));
-}
-#endif
-
-// base + var * (a uniform -1..1) into `lanes` floats, the counter going up by one a float.
-void drawInto(float* at, float base, float var, uint32_t counter, uint32_t key, int lanes) {
-#if defined(__SSE2__)
-  __m128i count = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(counter)), _mm_setr_epi32(0, 1, 2, 3));
-  const __m128i four = _mm_set1_epi32(4);
-  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
-  const __m128 b = _mm_set1_ps(base);
-  const __m128 v = _mm_set1_ps(var);
-  for (int i = 0; i < lanes; i += 4) {
-    const __m128i bits = _mm_srli_epi32(mixedLanes(count, keys), 8);  // below 2^24: a signed convert is exact
-    const __m128 u = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(bits), _mm_set1_ps(kUniformScale)), _mm_set1_ps(1.0f));
-    _mm_storeu_ps(at + i, _mm_add_ps(b, _mm_mul_ps(v, u)));
-    count = _mm_add_epi32(count, four);
-  }
-#else
-  for (int i = 0; i < lanes; ++i) at[i] = base + var * uniformOf(mixed(counter + static_cast<uint32_t>(i), key));
-#endif
+// base + var * (a uniform -1..1) into `count` floats, the counter going up by one a float.
+void drawInto(float* at, float base, float var, uint32_t counter, uint32_t key, int count) {
+  for (int i = 0; i < count; ++i) at[i] = base + var * uniformOf(mixed(counter + static_cast<uint32_t>(i), key));
 }
 
 }  // namespace
@@ -563,22 +480,23 @@ void ParticleEmitter::emit(int count) {
   makeRoom(count);
   const Effect& e = *effect_;
   const bool keepSize = e.config.sizeEnd < 0.0f;
-  const std::size_t runs = stride();
+  const std::size_t runs = static_cast<std::size_t>(slots_);
   const int first = used_;
-  // Worked out field by field over whole fours: the last four may run past the burst into
-  // the slack (see stride), where nothing reads.
-  const int lanes = roundUp4(count);
+  // Worked out field by field, in loops the compiler vectorises.
   float* const base = store_.get() + first;
   auto run = [base, runs](int f) { return base + static_cast<std::size_t>(f) * runs; };
-  for (const int f : e.fills) fill(run(f), e.start[f], lanes);
-  fill(run(kBirth), now_, lanes);
+  for (const int f : e.fills) fill(run(f), e.start[f], count);
+  fill(run(kBirth), now_, count);
   // A particle with no life is still seen in the step it was born, as it always was: it is
   // gone from the first reading of the clock past its birth.
   const float firstAfter = std::nextafter(now_, HUGE_VALF);
+  // Each field's draws start at the next multiple of four of the stream: the stream's
+  // layout since seeded runs were first recorded, so they repeat particle for particle.
+  const uint32_t drawsPerField = static_cast<uint32_t>(count + 3) & ~3u;
   uint32_t counter = randomCounter_;
   for (const Effect::Draw& d : e.draws) {
-    drawInto(run(d.field), d.base, d.var, counter, randomKey_, lanes);
-    counter += static_cast<uint32_t>(lanes);
+    drawInto(run(d.field), d.base, d.var, counter, randomKey_, count);
+    counter += drawsPerField;
   }
   randomCounter_ = counter;
 
@@ -590,41 +508,7 @@ void ParticleEmitter::emit(int count) {
   float* const sizeDelta = run(kSizeDelta);
   float* const spin = run(kSpin);
   float* const spinDelta = run(kSpinDelta);
-#if defined(__SSE2__)
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 fixedCos = _mm_set1_ps(e.directionCos);
-  const __m128 fixedSin = _mm_set1_ps(e.directionSin);
-  const __m128 born = _mm_set1_ps(now_);
-  const __m128 soonest = _mm_set1_ps(firstAfter);
-  for (int i = 0; i < lanes; i += 4) {
-    // maxps and minps pick as the compares do (a NaN becomes 0; see clamp01).
-    const __m128 lived = _mm_max_ps(_mm_loadu_ps(life + i), zero);
-    const __m128 inv = _mm_and_ps(_mm_cmpgt_ps(lived, zero), _mm_div_ps(one, lived));
-    _mm_storeu_ps(life + i, lived);
-    _mm_storeu_ps(death + i, _mm_max_ps(_mm_add_ps(born, lived), soonest));
-    const __m128 speed = _mm_loadu_ps(vy + i);
-    __m128 c = fixedCos, s = fixedSin;
-    if (!e.fixedDirection) cosSinLanes(_mm_loadu_ps(vx + i), c, s);
-    _mm_storeu_ps(vx + i, _mm_mul_ps(c, speed));
-    _mm_storeu_ps(vy + i, _mm_mul_ps(s, speed));
-    // Deltas per second, so stepping is a multiply-add.
-    const __m128 from = _mm_max_ps(_mm_loadu_ps(size + i), zero);
-    const __m128 to = keepSize ? from : _mm_max_ps(_mm_loadu_ps(sizeDelta + i), zero);
-    _mm_storeu_ps(size + i, from);
-    _mm_storeu_ps(sizeDelta + i, _mm_mul_ps(_mm_sub_ps(to, from), inv));
-    for (int ch = 0; ch < 4; ++ch) {
-      float* const start = run(kRed + ch) + i;
-      float* const end = run(kRedDelta + ch) + i;
-      const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(start), zero), one);
-      const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(end), zero), one);
-      _mm_storeu_ps(start, a);
-      _mm_storeu_ps(end, _mm_mul_ps(_mm_sub_ps(b, a), inv));
-    }
-    _mm_storeu_ps(spinDelta + i, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(spinDelta + i), _mm_loadu_ps(spin + i)), inv));
-  }
-#else
-  for (int i = 0; i < lanes; ++i) {
+  for (int i = 0; i < count; ++i) {
     const float lived = std::max(0.0f, life[i]);
     const float inv = lived > 0.0f ? 1.0f / lived : 0.0f;
     life[i] = lived;
@@ -647,7 +531,6 @@ void ParticleEmitter::emit(int count) {
     }
     spinDelta[i] = (spinDelta[i] - spin[i]) * inv;
   }
-#endif
   for (int i = 0; i < count; ++i) latestDeath_ = std::max(latestDeath_, death[i]);
   used_ += count;
 }

@@ -81,16 +81,13 @@ class ParticleEmitter : public Node {
   void compact();
   void rebase();
   void releaseStore();
-  // A run per field is `slots_` long plus a few slots of slack, so a burst can be worked out
-  // four at a time from any slot without reaching the next field.
-  std::size_t stride() const { return static_cast<std::size_t>(slots_) + 4; }
-  float* field(int which) const { return store_.get() + static_cast<std::size_t>(which) * stride(); }
+  float* field(int which) const { return store_.get() + static_cast<std::size_t>(which) * slots_; }
 
   // Shared by every emitter of one effect file: a net's star copies nothing.
   std::shared_ptr<const Effect> effect_;
   Handle<Texture> texture_;
   // A stream of our own: a counter mixed with a key by a small integer hash, so a burst
-  // draws four at a time. Hundreds of emitters live at once, each with its stream, and
+  // draws in one plain loop. Hundreds of emitters live at once, each with its stream, and
   // seeding one must cost next to nothing.
   uint32_t randomCounter_ = 0;
   uint32_t randomKey_ = 0;
