@@ -29,21 +29,14 @@ class Action : public Object {
   Node* getOriginalTarget() const { return originalTarget_; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
-  // The part its next step goes into (a chain's current part, a repeat's action), or
-  // nullptr: the runner fetches it from memory a few actions ahead.
-  const Action* partInUse() const { return partInUse_; }
 
  public:
   Action() = default;
 
  protected:
-  // First, so that it fills the object header's padding and a plain timed action's state
-  // fits in one 64-byte line.
   int tag_ = -1;
   Node* target_ = nullptr;
   Node* originalTarget_ = nullptr;
-  // Only ever a part this action holds, so it lives as long as the action.
-  const Action* partInUse_ = nullptr;
 };
 
 class IntervalAction : public Action {

@@ -6,17 +6,6 @@ namespace reef {
 
 namespace {
 constexpr std::size_t kNoDead = SIZE_MAX;
-
-// How many entries ahead a tick asks for an action and its node, then for its part (a part's
-// own part, one level more, did not pay).
-constexpr std::size_t kFetchAction = 12;
-constexpr std::size_t kFetchPart = 8;
-
-// An action's state is in its first two lines.
-inline void fetchObject(const void* at) {
-  __builtin_prefetch(at);
-  __builtin_prefetch(static_cast<const char*>(at) + 64);
-}
 }  // namespace
 
 ActionRunner& ActionRunner::get() {
@@ -132,22 +121,6 @@ void ActionRunner::tick(float dt) {
   ticking_ = true;
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // A step's time goes mostly to waiting on memory: the action, its node and the part it
-    // is on, all in different blocks. Each is asked for a few entries early, the part once
-    // the action holding its address has arrived, so both are there when the entry steps.
-    if (i + kFetchAction < count) {
-      const Entry& e = entries_[i + kFetchAction];
-      if (const Action* const action = e.action.get()) fetchObject(action);
-      if (const Node* const node = e.target.get()) {
-        __builtin_prefetch(&node->position_);
-        __builtin_prefetch(&node->running_);
-      }
-    }
-    if (i + kFetchPart < count) {
-      if (const Action* const action = entries_[i + kFetchPart].action.get()) {
-        if (const Action* const part = action->partInUse()) fetchObject(part);
-      }
-    }
     if (!entries_[i].alive || !entries_[i].target->isTicking()) continue;
     // Its entry holds the action until the tick ends, even if the step stops it (and every
     // other action of the target) or adds actions that move the list.

@@ -79,7 +79,6 @@ void Sequence::enterPart(std::size_t index) {
   }
   const Part& part = parts_[index];
   current_ = part.action.get();
-  partInUse_ = current_;
   currentBegin_ = index == 0 ? 0.0f : parts_[index - 1].end;
   currentEnd_ = part.end;
   currentIdle_ = part.idle;
@@ -156,7 +155,6 @@ bool Spawn::initParts(Action* const* actions, std::size_t count) {
     parts_.push_back({Handle<Action>(actions[i]), actions[i]->partDuration(), false});
     longest = std::max(longest, parts_.back().duration);
   }
-  partInUse_ = parts_[0].action.get();
   return initWithDuration(longest);
 }
 
@@ -217,7 +215,6 @@ bool Repeat::init(Action* action, unsigned times) {
   if (!acceptChildren(&action, 1, "repeat")) return false;
   inner_ = Handle<Action>(action);
   innerDuration_ = action->partDuration();
-  partInUse_ = action;
   times_ = times;
   return initWithDuration(innerDuration_ * static_cast<float>(times));
 }
@@ -269,7 +266,6 @@ bool RepeatForever::init(IntervalAction* action) {
     return false;
   }
   inner_ = Handle<IntervalAction>(action);
-  partInUse_ = action;
   return true;
 }
 

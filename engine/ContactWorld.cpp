@@ -263,25 +263,8 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
   e.moved = true;
 }
 
-// A pose reads a member's entry, then its body, then its node, each elsewhere on the heap;
-// in a storm that waiting cost more than the arithmetic. So each is asked for a few members
-// ahead, in the order the reads need them.
 void ContactWorld::Impl::syncMembers(GroupIndex& g, float dt) {
-  const std::vector<WorldEntry*>& m = g.members;
-  const std::size_t n = m.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(m[i + 8]);
-    if (i + 4 < n) __builtin_prefetch(m[i + 4]->body.get());
-    if (i + 2 < n) {
-      // A node's geometry is in its first 64 bytes, which may straddle two lines.
-      const char* const node = reinterpret_cast<const char*>(m[i + 2]->body->getNode());
-      if (node != nullptr) {
-        __builtin_prefetch(node);
-        __builtin_prefetch(node + 63);
-      }
-    }
-    sync(*m[i], dt);
-  }
+  for (std::size_t i = 0; i < g.members.size(); ++i) sync(*g.members[i], dt);
 }
 
 GroupIndex& ContactWorld::Impl::indexOf(uint32_t group) {

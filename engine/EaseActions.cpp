@@ -16,7 +16,6 @@ bool EaseBackOut::init(IntervalAction* action) {
     return false;
   }
   inner_ = Handle<IntervalAction>(action);
-  partInUse_ = action;
   return initWithDuration(action->getDuration());
 }
 

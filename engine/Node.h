@@ -170,8 +170,6 @@ class Node : public Object {
   static Node* vacancy();
   void closeVacancies() const;
 
-  // What a pose reads (the node's transform and its parent's), together at the front, so a
-  // walk over thousands of nodes touches one or two cache lines of each.
   Node* parent_ = nullptr;
   Vec2 position_;
   Vec2 anchor_;

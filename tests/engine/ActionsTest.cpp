@@ -554,55 +554,6 @@ TEST_F(ActionsTest, AChainPassesOverItsWaitsButStepsWhatDerivesFromOne) {
   EXPECT_FLOAT_EQ(node->getPosition().x, 6.0f) << "the move after the waits still runs in full";
 }
 
-TEST_F(ActionsTest, TheCompositesOnlyEverNameAPartTheyHold) {
-  // The runner reads ahead through the part an action says it is on, so that must always be
-  // one it holds, and a chain's must be the part it is running.
-  std::vector<std::string> log;
-  const auto tracer = [&log](int label) { return Tracer::create("p" + std::to_string(label), &log, 2 * kDt); };
-  Tracer* const c0 = tracer(0);
-  Tracer* const c1 = tracer(1);
-  Tracer* const c2 = tracer(2);
-  Tracer* const g0 = tracer(0);
-  Tracer* const g1 = tracer(1);
-  Tracer* const r0 = tracer(0);
-  Tracer* const f1 = tracer(1);
-  Tracer* const e2 = tracer(2);
-  Sequence* const inner = Sequence::create({tracer(0), tracer(1)});
-  struct Case {
-    const char* name;
-    Action* action;
-    std::vector<const Action*> parts;  // in the order a chain runs them
-    bool chain;
-  };
-  const Case cases[] = {
-      {"chain", Sequence::create({c0, c1, c2}), {c0, c1, c2}, true},
-      {"group", Spawn::create({g0, g1}), {g0, g1}, false},
-      {"repeat", Repeat::create(r0, 3), {r0}, false},
-      {"repeat forever", RepeatForever::create(f1), {f1}, false},
-      {"ease", EaseBackOut::create(e2), {e2}, false},
-      {"chain in a group", Spawn::create({inner}), {inner}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(c.action, nullptr);
-    const Handle<Action> action(c.action);
-    log.clear();
-    node->runAction(c.action);
-    for (int frame = 0; frame < 12; ++frame) {
-      tick();
-      const auto at = std::find(c.parts.begin(), c.parts.end(), action->partInUse());
-      ASSERT_NE(at, c.parts.end()) << "frame " << frame;
-      const bool running = action->getTarget() != nullptr;
-      if (c.chain && running) {
-        EXPECT_EQ(log.back(), "p" + std::to_string(at - c.parts.begin())) << "frame " << frame;
-      }
-    }
-    node->stopAllActions();
-  }
-  const Action* const nested = inner->partInUse();
-  EXPECT_TRUE(nested != nullptr && nested->partInUse() == nullptr) << "a chain's part names the tracer it holds";
-}
-
 TEST_F(ActionsTest, BrokenCompositesAreRefused) {
   EXPECT_EQ(Sequence::create(std::vector<Action*>{}), nullptr);
   EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), nullptr}), nullptr);
