@@ -64,9 +64,7 @@ Node::~Node() {
   // Children go in draw order; each loses its parent before its last reference goes.
   std::vector<Node*> children;
   children.swap(children_);
-  Node* const gap = vacancy();
   for (Node* child : children) {
-    if (child == gap) continue;
     child->parent_ = nullptr;
     child->release();
   }
@@ -74,90 +72,21 @@ Node::~Node() {
 
 // --- tree -----------------------------------------------------------------
 
-Node* Node::vacancy() {
-  // Held for the whole process and never parented, so every test against it is an address.
-  static Node* const standIn = [] {
-    Node* const node = construct<Node>();
-    node->setVisible(false);
-    return node;
-  }();
-  return standIn;
-}
-
-void Node::closeVacancies() const {
-  Node* const gap = vacancy();
-  const auto kept = std::remove(children_.begin(), children_.end(), gap);
-  // A walk holding the old end reads stand-ins past the new one, never a released child.
-  std::fill(kept, children_.end(), gap);
-  children_.erase(kept, children_.end());
-  vacancies_ = 0;
-}
-
 void Node::insertChild(Node* child) {
   // After every sibling with the same or lower z: ties keep insertion order.
   child->arrival_ = ++arrivals;
   const int z = child->z_;
-  if (vacancies_ == 0) {
-    const auto at = std::upper_bound(children_.begin(), children_.end(), z,
-                                     [](int key, const Node* n) { return key < n->z_; });
-    children_.insert(at, child);
-    return;
-  }
-  // The first real sibling with a higher z, stepping over stand-ins.
-  Node* const gap = vacancy();
-  std::size_t lo = 0;
-  std::size_t hi = children_.size();
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    std::size_t j = mid;
-    while (j < hi && children_[j] == gap) ++j;
-    if (j == hi || children_[j]->z_ > z) {
-      hi = mid;
-    } else {
-      lo = j + 1;
-    }
-  }
-  // A stand-in right there is filled; farther ones move along like any child, as looking
-  // for one costs more than the move it would save.
-  for (const std::size_t at : {lo, lo - 1}) {
-    if (at < children_.size() && children_[at] == gap) {
-      children_[at] = child;
-      --vacancies_;
-      return;
-    }
-  }
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(lo), child);
+  const auto at =
+      std::upper_bound(children_.begin(), children_.end(), z, [](int key, const Node* n) { return key < n->z_; });
+  children_.insert(at, child);
 }
 
 std::size_t Node::slotOf(const Node* child) const {
   const auto before = [](const Node* a, const Node* b) {
     return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
   };
-  const std::size_t count = children_.size();
-  if (vacancies_ == 0) {
-    const auto at = std::lower_bound(children_.begin(), children_.end(), child, before);
-    return at != children_.end() && *at == child ? static_cast<std::size_t>(at - children_.begin()) : count;
-  }
-  Node* const gap = vacancy();
-  std::size_t lo = 0;
-  std::size_t hi = count;
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    std::size_t j = mid;
-    while (j < hi && children_[j] == gap) ++j;
-    if (j == hi) {
-      hi = mid;
-      continue;
-    }
-    const Node* const found = children_[j];
-    if (found == child) return j;
-    if (before(found, child)) {
-      lo = j + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return count;
+  const auto at = std::lower_bound(children_.begin(), children_.end(), child, before);
+  return at != children_.end() && *at == child ? static_cast<std::size_t>(at - children_.begin()) : children_.size();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
@@ -192,31 +121,13 @@ void Node::removeChild(Node* child, bool cleanupChild) {
   if (cleanupChild) child->cleanup();
   const std::size_t at = slotOf(child);
   if (at == children_.size()) return;
-  // Near the end a shift is cheaper than a stand-in that someone must step over later.
-  constexpr std::size_t kShiftAtMost = 32;
-  if (children_.size() - at <= kShiftAtMost) {
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
-  } else {
-    children_[at] = vacancy();
-    ++vacancies_;
-    // A tree nobody reads or draws (a headless run) must not fill up with stand-ins.
-    if (vacancies_ * 2 > children_.size()) closeVacancies();
-  }
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
   child->parent_ = nullptr;
   child->release();
 }
 
 void Node::removeAllChildren(bool cleanupChildren) {
-  closeVacancies();
-  while (!children_.empty()) {
-    Node* const last = children_.back();
-    if (last == vacancy()) {  // a hook took out another child meanwhile
-      children_.pop_back();
-      --vacancies_;
-      continue;
-    }
-    removeChild(last, cleanupChildren);
-  }
+  while (!children_.empty()) removeChild(children_.back(), cleanupChildren);
 }
 
 void Node::removeFromParent(bool cleanupSelf) {
@@ -242,7 +153,6 @@ void Node::setZOrder(int z) {
     z_ = z;
     return;
   }
-  parent_->closeVacancies();
   const std::size_t at = parent_->slotOf(this);
   if (at == parent_->children_.size()) {
     z_ = z;
@@ -354,10 +264,7 @@ void Node::onExit() {
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllTimers();
-  Node* const gap = vacancy();
-  for (Node* child : children_) {
-    if (child != gap) child->cleanup();
-  }
+  for (Node* child : children_) child->cleanup();
 }
 
 void Node::enterWithoutParent() {
@@ -435,7 +342,6 @@ void Node::setBody(Body* body) {
 
 void Node::visit(Renderer& renderer, const Transform& parentWorld, float parentAlpha) {
   if (!visible_) return;
-  if (vacancies_ != 0) closeVacancies();
   const Transform world = parentWorld * nodeToParentTransform();
   const float alpha = parentAlpha * (static_cast<float>(opacity_) / 255.0f);
   std::size_t i = 0;

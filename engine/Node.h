@@ -46,10 +46,7 @@ class Node : public Object {
   void removeAllChildren(bool cleanup = true);
   void removeFromParent(bool cleanup = true);
   Node* getParent() const { return parent_; }
-  const std::vector<Node*>& getChildren() const {
-    if (vacancies_ != 0) closeVacancies();
-    return children_;
-  }
+  const std::vector<Node*>& getChildren() const { return children_; }
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
   int getTag() const { return tag_; }
@@ -159,16 +156,9 @@ class Node : public Object {
   void insertChild(Node* child);
   // Its transform to the parent is the identity (see nodeToWorldTransform).
   bool isIdentity() const;
-  // Where the child sits in children_ (sorted by z_ then arrival_, stand-ins aside), or
-  // children_.size() if it is not there.
+  // Where the child sits in children_ (sorted by z_ then arrival_), or children_.size() if
+  // it is not there.
   std::size_t slotOf(const Node* child) const;
-  // A child removed from far before the end leaves a shared stand-in in its place, so that
-  // taking one out of the scene's thousands moves nobody; the stand-ins go, in one pass,
-  // before the list is read whole (getChildren, drawing) or once they are half of it. A
-  // walk already under way may meet a stand-in: a plain, invisible node with no parent and
-  // nothing in it, never a child that is gone.
-  static Node* vacancy();
-  void closeVacancies() const;
 
   Node* parent_ = nullptr;
   Vec2 position_;
@@ -178,8 +168,7 @@ class Node : public Object {
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
   int z_ = 0;
-  mutable std::vector<Node*> children_;
-  mutable std::size_t vacancies_ = 0;
+  std::vector<Node*> children_;
   // When this node last joined a parent's children (process-wide count): with z_ it orders
   // the siblings, so a removal finds its child by binary search among thousands.
   std::uint64_t arrival_ = 0;

@@ -190,34 +190,6 @@ TEST_F(NodeTest, BurstsOfRemovalsAndArrivalsBetweenReadsKeepTheDrawOrder) {
   EXPECT_TRUE(root->getChildren().empty());
 }
 
-TEST_F(NodeTest, AWalkUnderWayMeetsOnlyLiveChildrenOrEmptyStandInsWhenSiblingsGo) {
-  for (int i = 0; i < 200; ++i) root->addChild(named("n" + std::to_string(i)));
-  std::vector<std::string> survivors;
-  std::vector<std::string> seen;
-  int standIns = 0;
-  bool first = true;
-  for (Node* const child : root->getChildren()) {
-    if (first) {
-      first = false;
-      // Only the list held these: they die here, far before the end of the walk.
-      for (int i = 20; i < 120; i += 2) root->removeChild(root->getChildByName("n" + std::to_string(i)));
-    }
-    if (child->getParent() == root.get()) {
-      seen.push_back(child->getName());
-    } else {
-      EXPECT_FALSE(child->isVisible());
-      EXPECT_TRUE(child->getChildren().empty());
-      ++standIns;
-    }
-  }
-  for (int i = 0; i < 200; ++i) {
-    if (i < 20 || i >= 120 || i % 2 == 1) survivors.push_back("n" + std::to_string(i));
-  }
-  EXPECT_EQ(seen, survivors);
-  EXPECT_EQ(standIns, 50);
-  EXPECT_EQ(childNames(root.get()), survivors);
-}
-
 TEST_F(NodeTest, DrawOrderIsBackChildrenThenSelfThenTheRest) {
   Probe* const parent = Probe::create("parent", &log);
   root->addChild(parent);
