@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/Action.h"
-#include "engine/ActionParts.h"
 
 namespace reef {
 
@@ -62,7 +61,7 @@ class Sequence : public IntervalAction {
   bool currentIdle_ = false;
   bool currentStarted_ = false;
   std::size_t currentIndex_ = 0;
-  ActionParts<Part, 6> parts_;
+  std::vector<Part> parts_;
 };
 
 // Every child at once; lasts as long as the longest. nullptr (logged) like Sequence.
@@ -90,7 +89,7 @@ class Spawn : public IntervalAction {
   };
   bool initParts(Action* const* actions, std::size_t count);
 
-  ActionParts<Part, 4> parts_;
+  std::vector<Part> parts_;
 };
 
 // The child `times` times over, restarted from the node's state each time.
