@@ -5,11 +5,7 @@
 // drops that reference when the frame ends, so the object dies then unless something kept
 // it (a parent node, a running action, a Handle). Destruction happens inside release(),
 // so its order is the order in which the last references go.
-//
-// Objects take their memory from per-size free lists that keep it for the next ones of that
-// size: a storm frame makes and drops a few thousand (nets, coins, labels, their actions).
 #include <cstddef>
-#include <new>
 #include <utility>
 
 namespace reef {
@@ -24,15 +20,6 @@ class Object {
   // Gives one reference to the frame pool; returns this for chaining.
   Object* autorelease();
   int referenceCount() const { return refs_; }
-
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size) noexcept;
-  // Over-aligned kinds are rare: they go to the heap as they would without these.
-  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  // The unsized form: clang declares the sized global deletes only with -fsized-deallocation.
-  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
-    ::operator delete(block, align);
-  }
 
  public:
   Object() = default;
