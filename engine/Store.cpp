@@ -360,9 +360,9 @@ struct Store::Impl {
 
   // True when everything is stored afterwards.
   bool maintain(std::unique_lock<std::mutex>& lock) {
-    if (mode == Mode::Waiting) return reopen();
+    if (mode == Mode::Waiting) return reopen(lock);
     if (mode != Mode::Writable) return true;
-    if (fileIsGone()) return rebuild();
+    if (fileIsGone()) return rebuild(lock);
     // Truncating takes the write lock; only a failed write needs it (SQLite cuts a long log
     // back to the limit by itself when it starts over).
     const bool truncate = truncateDue;
@@ -404,31 +404,30 @@ struct Store::Impl {
 
   // The file was deleted or replaced under the open connection: what the game holds is the
   // truth of this session, so it goes into a new file at the same place.
-  bool rebuild() {
+  bool rebuild(std::unique_lock<std::mutex>& lock) {
     logWarn(kTag, "store %s was deleted or replaced while the game ran; writing the %zu current values to a new file",
             path.c_str(), values.size());
     for (const auto& entry : values) unsaved.insert(entry.first);
-    upsert.reset();
-    upkeep.reset();
-    db.reset();
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    Values ignoredLoaded;
-    if (openWritableOrFresh(ignoredLoaded) != SQLITE_OK) {
-      mode = Mode::Waiting;
-      return false;
-    }
-    return writeUnsaved();
+    mode = Mode::Waiting;
+    return reopen(lock);
   }
 
-  // Waiting: try again to open the file for writing; on success store what changed.
-  bool reopen() {
+  // Waiting: try again to open the file for writing; on success store what changed. While
+  // waiting the caller's thread leaves the connections alone, so they are closed and opened
+  // (which may sync, or wait for another process) without holding it up.
+  bool reopen(std::unique_lock<std::mutex>& lock) {
     Values loaded;
+    lock.unlock();
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     const int rc = openWritableOrFresh(loaded);
     if (rc != SQLITE_OK) {
       upsert.reset();
       upkeep.reset();
       db.reset();
+    }
+    lock.lock();
+    if (rc != SQLITE_OK) {
       logDebug(kTag, "store %s still cannot be written: %s", path.c_str(), sqlite3_errstr(rc));
       return false;
     }
