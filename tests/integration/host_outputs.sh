@@ -60,8 +60,15 @@ if mount -t tmpfs -o size=64k tmpfs "$WORK/small" 2> /dev/null; then
   else
     bad "a screenshot on a full disk: exit $code, left $(ls "$WORK/small")"
   fi
+  "$BALANCE" --assets "$ASSETS" --shots 1 --game-shots 1 --water 20 --plot "$WORK/small/plot.png" > /dev/null 2> "$WORK/err"
+  code=$?
+  if [ "$code" -eq 1 ] && [ -z "$(ls "$WORK/small" | grep -v filler)" ]; then
+    ok
+  else
+    bad "a balance chart on a full disk: exit $code, left $(ls "$WORK/small")"
+  fi
 else
-  echo "skipped: no permission to mount a small file system for the full-disk screenshot"
+  echo "skipped: no permission to mount a small file system for the full-disk screenshot and chart"
 fi
 
 # Frame sizes: the largest the renderer draws works; past it the flag refuses.

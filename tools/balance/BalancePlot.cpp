@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+
+#include "engine/OutputFile.h"
 
 namespace {
 constexpr int kWidth = 1400;
@@ -222,10 +225,19 @@ bool BalancePlot::write(const std::string& file, const std::vector<BalanceRow>& 
   frame(c, right, curveTitle);
   goldPanel(c, right, curves);
   cairo_surface_flush(surface.get());
-  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), file.c_str());
-  if (written != CAIRO_STATUS_SUCCESS) {
-    error = "cannot write " + file + ": " + cairo_status_to_string(written);
+  // Made in memory and written by OutputFile, whose every write is checked (cairo's own file
+  // writer does not look at the close, so a full disk left a cut picture).
+  std::string png;
+  const cairo_status_t encoded = cairo_surface_write_to_png_stream(
+      surface.get(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  if (encoded != CAIRO_STATUS_SUCCESS) {
+    error = "cannot encode the chart: " + std::string(cairo_status_to_string(encoded));
     return false;
   }
-  return true;
+  return reef::OutputFile::write(file, png, error);
 }
