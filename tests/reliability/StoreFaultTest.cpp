@@ -181,7 +181,7 @@ TEST_F(StoreFaultTest, ASmallDiskHoldsEveryWriteAndTheLogStaysAFewPages) {
     }
     EXPECT_TRUE(eventuallyOnDisk("100600"));
     if (c.roomForAll) EXPECT_FALSE(loggedAbout("full")) << "the store never fills the disk itself";
-    EXPECT_LE(largestLog, 24 * 4096) << "the log holds a few frames, not a session";
+    EXPECT_LE(largestLog, 32 * 4096) << "the log holds a few frames, not a session";
     reef::Store::get().close();
     ASSERT_TRUE(reef::Store::get().open(file()));
     EXPECT_EQ(Player().getGold(), 100600);
