@@ -1,9 +1,11 @@
 #include "fish/FishLogic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
@@ -58,6 +60,8 @@ void FishLogic::startWave() {
   waveActive = true;
   if (GameScene* const scene = GameScene::current()) scene->speedUp();
 
+  waveFish.clear();
+  waveFishSeen.clear();
   const std::vector<FishPathModel> formation = FishPathMapModel::getInstance()->getNextFishPathModelList();
   for (const FishPathModel& path : formation) {
     for (const auto& info : infos) {
@@ -68,6 +72,7 @@ void FishLogic::startWave() {
         fish->setDelay(static_cast<float>(path.start_time + path.between_time * k));
         fish->setFishPathModel(path);
         fish->setSpeed(static_cast<float>(path.speed));
+        waveFish.push_back(static_cast<int>(fish->fishIdValue()));
         createFish(fish);
       }
       info->passTime = 0.0f;
@@ -77,19 +82,54 @@ void FishLogic::startWave() {
   }
 }
 
+bool FishLogic::formationRemains() {
+  // A formation that spawned nothing runs its time out, as before.
+  if (waveFish.empty()) return true;
+  const GameScene* const scene = GameScene::current();
+  if (!scene) return true;
+  const reef::Size win = reef::Engine::get().getWinSize();
+  bool remains = false;
+  for (const int key : waveFish) {
+    const FishWidget* const fish = scene->getFishRegistry().find(key);
+    if (!fish) continue;  // caught, or gone at its path's end
+    if (!fish->hasStarted()) {
+      remains = true;
+      continue;
+    }
+    // Any part on screen: the circle the sprite turns in, against the window.
+    const reef::Vec2 at = fish->getPosition();
+    const reef::Size size = fish->getSprite() ? fish->getSprite()->getContentSize() : reef::Size();
+    const float reach = std::hypot(size.width, size.height) / 2.0f;
+    const float dx = at.x < 0 ? -at.x : std::max(0.0f, at.x - win.width);
+    const float dy = at.y < 0 ? -at.y : std::max(0.0f, at.y - win.height);
+    if (dx * dx + dy * dy < reach * reach) {
+      waveFishSeen.insert(key);
+      remains = true;
+    } else if (waveFishSeen.count(key) == 0) {
+      remains = true;  // still on its way in
+    }
+  }
+  return remains;
+}
+
 void FishLogic::updateLogic(float dt) {
   if (frozen) return;
   groupTimer += dt;
 
   if (groupTimer >= kWaveInterval) {
     if (!waveActive) startWave();
-    if (!(groupTimer - kWaveInterval > waveDuration)) return;
+    // A formation the player has caught whole leaves an empty sea: its wave is over too.
+    if (!(groupTimer - kWaveInterval > waveDuration) && formationRemains()) return;
+    waveFish.clear();
+    waveFishSeen.clear();
     waveActive = false;
     groupTimer = 0.0;
     waveDuration = 0.0;
     // The sea is nearly empty now: the ordinary fish come back from this very run, the first
-    // at once, as on a fresh screen, instead of whenever each kind's clock next runs out.
+    // at once, as on a fresh screen, with a team of its kind beside it (on paths of their
+    // own, so one of them is soon in view), instead of whenever each kind's clock runs out.
     firstFish = true;
+    refill = true;
   }
 
   GameScene* const scene = GameScene::current();
@@ -108,7 +148,9 @@ void FishLogic::updateLogic(float dt) {
       firstFish = false;
       info->passTime = 0.0f;
       createFish(FishWidget::create(info->model));
+      if (refill) info->teamPassTime = std::max(info->teamPassTime, static_cast<float>(info->nextTeamCreateTime));
     }
+    refill = false;
     if (info->passTime >= static_cast<float>(info->nextCreateTime)) {
       info->passTime = 0.0f;
       createFish(FishWidget::create(info->model));

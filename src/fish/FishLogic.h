@@ -3,6 +3,7 @@
 // teams of the kinds the room allows, and every 300 s it runs a formation wave. Never in the
 // scene graph: it marks itself running so that its timer ticks anyway.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/Node.h"
@@ -39,8 +40,16 @@ class FishLogic : public reef::Node {
  private:
   void startWave();
 
+  // The registry keys of the running wave's formation, and those seen on screen. Once every
+  // one is caught, or has been on screen and left it, the wave is over, however long its
+  // time was meant to last: the sea would stand empty until then.
+  bool formationRemains();
+  std::vector<int> waveFish;
+  std::set<int> waveFishSeen;
+
   std::vector<std::unique_ptr<FishInfo>> infos;
   double groupTimer = 0.0;
   bool frozen = false;
   bool firstFish = true;
+  bool refill = false;  // a wave has just ended: the first kind's team comes at once too
 };

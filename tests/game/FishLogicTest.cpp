@@ -199,4 +199,19 @@ TEST_F(FishLogicTest, WaveStartsByItselfAfterThreeHundredSeconds) {
   EXPECT_EQ(countByKind()[7], 4);
 }
 
+TEST_F(FishLogicTest, AFormationCaughtWholeEndsItsWaveAtTheNextRun) {
+  // Its 40 s would otherwise hold ordinary spawning over an empty sea.
+  FishLogic& logic = open({kind(1, "0_0"), kind(7, "0_0")}, {1});
+  logic.callFishGroup();
+  logic.updateLogic(1.0f);
+  ASSERT_TRUE(FishLogic::waveActive);
+  std::vector<FishWidget*> formation;
+  for (const auto& entry : scene->getFishRegistry()) formation.push_back(entry.second);
+  ASSERT_EQ(formation.size(), 4u);
+  for (FishWidget* fish : formation) scene->removeFishWidget(fish);  // netted, one by one
+  logic.updateLogic(1.0f);
+  EXPECT_FALSE(FishLogic::waveActive);
+  EXPECT_EQ(countByKind()[1], 1) << "and the ordinary fish come back at once";
+}
+
 }  // namespace
