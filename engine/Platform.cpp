@@ -67,6 +67,12 @@ EM_JS(void, reef_mount_folder, (const char* dirUtf8), {
     save.usable = !what;
     Module._reef_platform_folder_ready();
   };
+  // IDBFS aborts the whole program when the page has no IndexedDB at all.
+  if (typeof indexedDB === "undefined" || !indexedDB) {
+    FS.mkdirTree(dir);
+    done("this browser has no IndexedDB");
+    return;
+  }
   try {
     FS.mkdirTree(dir);
     FS.mount(IDBFS, {}, dir);

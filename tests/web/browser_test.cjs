@@ -1,7 +1,8 @@
 // The browser build in Debian's headless Chromium: the start screen, a room entered and
 // fished by mouse (gold spent, a catch paid, a screenshot that shows the water), the balance
 // kept across a reload, then the same by touch (one shot per tap, fire held by a finger),
-// Escape and the back gesture as the back key, and a seeded page replaying a headless run.
+// Escape and the back gesture as the back key, a seeded page replaying a headless run, and
+// a page without IndexedDB playing on in memory.
 // Prints the page's frame rate, the download's sizes and the time to the first start screen.
 //   node browser_test.cjs WEB_BUILD [FISHGAME_EXECUTABLE ASSETS]
 // Exit 77 (skipped) with one line where Chromium, puppeteer-core or the page is missing.
@@ -249,7 +250,10 @@ async function replayHeadless(browser, base) {
     console.log('note: no native executable given; the replay against a headless run is left out');
     return;
   }
-  const script = 'frames 120\ndown 500 300\nframes 240\nmove 700 350\nframes 240\nup\nframes 120\n';
+  // Two calls, the finger held from the first into the second.
+  const first = 'frames 120\ndown 500 300\nframes 240\n';
+  const second = 'move 700 350\nframes 240\nup\nframes 120\n';
+  const script = first + second;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fishgame-web-'));
   fs.writeFileSync(path.join(work, 'replay.txt'), script + `dump ${work}/headless.json\n`);
   execFileSync(nativeGame, ['--headless', '--seed', '7', '--room', '1', '--assets', nativeAssets, '--data-dir',
@@ -262,7 +266,8 @@ async function replayHeadless(browser, base) {
   await page.setViewport(VIEW);
   await page.goto(`${base}?args=--seed%207%20--room%201%20--frames%200`);
   await page.waitForFunction(() => window.fishgame.status !== 'loading', { timeout: 60000 });
-  check(await page.evaluate((s) => window.fishgame.run(s), script) === 0, 'fishgame.run runs a script');
+  check(await page.evaluate((a, b) => window.fishgame.run(a) + window.fishgame.run(b), first, second) === 0,
+        'fishgame.run runs scripts, a finger held from one call into the next');
   check(await page.evaluate(() => window.fishgame.run('jump 3')) === -1, 'fishgame.run refuses a bad script');
   const web = await dump(page);
   const pick = (d) => JSON.stringify({ frame: d.frame, scene: d.scene, player: d.player, fish: d.game.fish,
@@ -270,6 +275,25 @@ async function replayHeadless(browser, base) {
   check(pick(web) === pick(headless), `a seeded page replays a headless run: ${pick(web)}` +
         (pick(web) === pick(headless) ? '' : ` vs ${pick(headless)}`));
   await context.close();
+}
+
+// Without the page's storage (blocked, private mode) the game still plays, in memory, after
+// one console line.
+async function withoutStorage(browser, base) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEW);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+    await load(page, base);
+    check(lines.some((l) => /saves stay in memory/.test(l)), 'unusable browser storage is a console line and the game plays on');
+    await page.mouse.click(START.x, START.y);
+    await waitFor(page, 'the start screen takes a click without the storage', (d) => d.scene === 'LobbyScene');
+  } finally {
+    await context.close();
+  }
 }
 
 (async () => {
@@ -296,6 +320,7 @@ async function replayHeadless(browser, base) {
 
     await playByTouch(page, await page.createCDPSession());
     await replayHeadless(browser, base);
+    await withoutStorage(browser, base);
   } finally {
     await browser.close();
     server.close();
