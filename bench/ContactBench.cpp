@@ -1,8 +1,9 @@
-// Goal 2: the storm's contact bodies, frame by frame, as our world finds their touching pairs
-// (each group's Chipmunk box tree, asked only by the other groups) against the same search on
-// Chipmunk's spatial hash, on Box2D's dynamic trees, through Box2D's broadphase, through a
-// whole Chipmunk space (what our world did before), and by testing all pairs: one run, one
-// recorded trace, the contenders taking turns on every frame.
+// Goal 2: the storm's contact bodies, frame by frame, through the contact world the game
+// ships (nodes with bodies, synced and stepped as in play) against the search it does
+// rebuilt by hand (each group's Chipmunk box tree, asked only by the other groups), the same
+// search on Chipmunk's spatial hash, on Box2D's dynamic trees, through Box2D's broadphase,
+// through a whole Chipmunk space (what our world did before), and by testing all pairs: one
+// run, one recorded trace, the contenders taking turns on every frame.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_broad_phase.h>
 #include <box2d/b2_collision.h>
@@ -29,6 +30,7 @@
 #include "engine/InstantActions.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "game/GameScene.h"
 
 namespace {
@@ -661,6 +663,59 @@ class AllPairs {
   std::vector<Box2dEntry*> live_;
 };
 
+// The contact world the game ships, stepped on the trace: a node with a body per trace
+// body, placed where the storm had it, in a scene of its own. It reports a pair when it
+// begins (the handler says no, so the pair stays quiet until it separates): new pairs a
+// frame, where the others count every touching pair.
+class ShippedWorld {
+ public:
+  explicit ShippedWorld(uint32_t ids) : nodes_(ids) {
+    scene_ = reef::Handle<reef::Scene>(reef::spawn<reef::Scene>());
+    scene_->initWithPhysics();
+    scene_->enterWithoutParent();
+    scene_->getPhysicsWorld()->addContactListener(this, [this](const reef::Contact&) {
+      ++begun_;
+      return false;
+    });
+  }
+  ~ShippedWorld() {
+    scene_->getPhysicsWorld()->removeContactListener(this);
+    scene_->removeAllChildren();
+    scene_->exitWithoutParent();
+  }
+  ShippedWorld(const ShippedWorld&) = delete;
+  ShippedWorld& operator=(const ShippedWorld&) = delete;
+
+  void place(const BoxPose& p) {
+    reef::Handle<reef::Node>& node = nodes_[p.id];
+    if (!node) {
+      node = reef::Handle<reef::Node>(reef::Node::create());
+      reef::Body* const body = reef::Body::createBox(reef::Size(2.0f * p.hw, 2.0f * p.hh));
+      body->setGroup(p.group);
+      body->setCategoryBitmask(p.category);
+      body->setCollisionBitmask(p.collision);
+      body->setContactTestBitmask(p.collision);
+      node->setBody(body);
+      scene_->addChild(node.get());
+    }
+    node->setPosition(p.x, p.y);
+    node->setRotation(-p.angle * 57.29577951308232f);  // clockwise degrees
+  }
+  void remove(uint32_t id) {
+    if (nodes_[id]) nodes_[id]->removeFromParent();
+  }
+  long pairs() {
+    begun_ = 0;
+    scene_->getPhysicsWorld()->step(kStep);
+    return begun_;
+  }
+
+ private:
+  reef::Handle<reef::Scene> scene_;
+  std::vector<reef::Handle<reef::Node>> nodes_;
+  long begun_ = 0;
+};
+
 template <typename Run>
 long runFrame(Run& run, const TraceFrame& frame) {
   for (const uint32_t id : frame.left) run.remove(id);
@@ -670,13 +725,14 @@ long runFrame(Run& run, const TraceFrame& frame) {
 
 void BM_ContactBroadphases(benchmark::State& state) {
   const Trace trace = recordTrace();
-  enum { kRunTree, kRunHash, kRunB2Trees, kRunB2Broad, kRunSpace, kRunAll, kRuns };
-  static const char* const kNames[kRuns] = {"tree", "hash", "b2tree", "b2broad", "space", "allpairs"};
+  enum { kRunWorld, kRunTree, kRunHash, kRunB2Trees, kRunB2Broad, kRunSpace, kRunAll, kRuns };
+  static const char* const kNames[kRuns] = {"world", "tree", "hash", "b2tree", "b2broad", "space", "allpairs"};
   std::array<Samples, kRuns> times;
   std::array<double, kRuns> pairs{};
   double frames = 0.0, bodies = 0.0, leaving = 0.0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
+      ShippedWorld world(trace.ids);
       ChipmunkGroups<false> tree(trace.ids);
       ChipmunkGroups<true> hash(trace.ids);
       Box2dGroups b2trees(trace.ids);
@@ -684,6 +740,7 @@ void BM_ContactBroadphases(benchmark::State& state) {
       ChipmunkSpace space(trace.ids);
       AllPairs all(trace.ids);
       const std::array<std::function<long(const TraceFrame&)>, kRuns> run = {
+          [&](const TraceFrame& f) { return runFrame(world, f); },
           [&](const TraceFrame& f) { return runFrame(tree, f); },
           [&](const TraceFrame& f) { return runFrame(hash, f); },
           [&](const TraceFrame& f) { return runFrame(b2trees, f); },
@@ -718,12 +775,13 @@ void BM_ContactBroadphases(benchmark::State& state) {
     // a few in a thousand higher: its polygons carry a 0.01 px skin (without it all agree).
     state.counters[std::string("pairs_") + kNames[c]] = pairs[c] / frames;
   }
-  const double ours = times[kRunTree].median();
-  state.counters["tree_vs_hash"] = ours / times[kRunHash].median();
-  state.counters["tree_vs_b2tree"] = ours / times[kRunB2Trees].median();
-  state.counters["tree_vs_b2broad"] = ours / times[kRunB2Broad].median();
-  state.counters["tree_vs_space"] = ours / times[kRunSpace].median();
-  state.counters["tree_vs_allpairs"] = ours / times[kRunAll].median();
+  const double ours = times[kRunWorld].median();
+  state.counters["world_vs_tree"] = ours / times[kRunTree].median();
+  state.counters["world_vs_hash"] = ours / times[kRunHash].median();
+  state.counters["world_vs_b2tree"] = ours / times[kRunB2Trees].median();
+  state.counters["world_vs_b2broad"] = ours / times[kRunB2Broad].median();
+  state.counters["world_vs_space"] = ours / times[kRunSpace].median();
+  state.counters["world_vs_allpairs"] = ours / times[kRunAll].median();
 }
 BENCHMARK(BM_ContactBroadphases)->Iterations(1)->Unit(benchmark::kMillisecond);
 
