@@ -248,19 +248,23 @@ std::string WebLoop::statsJson() const {
   double newest = 0.0;
   for (const Sample& s : samples_) newest = std::max(newest, s.atMs);
   double oldest = newest;
+  int oldestSteps = 0;
   int frames = 0;
   int steps = 0;
   double work = 0.0;
   double worst = 0.0;
   for (const Sample& s : samples_) {
     if (s.atMs < newest - kStatsWindowMs) continue;
-    oldest = std::min(oldest, s.atMs);
+    if (s.atMs <= oldest) {
+      oldest = s.atMs;
+      oldestSteps = s.steps;
+    }
     ++frames;
     steps += s.steps;
     work += s.workMs;
     worst = std::max(worst, s.workMs);
   }
-  // Rates count the intervals between the frames in the window.
+  // Rates count what happened after the window's first frame, over the time since it.
   const double span = (newest - oldest) / 1000.0;
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
@@ -270,7 +274,7 @@ std::string WebLoop::statsJson() const {
   out.Key("fps");
   out.Double(span > 0.0 ? (frames - 1) / span : 0.0);
   out.Key("stepsPerSecond");
-  out.Double(span > 0.0 ? (steps - (frames > 0 ? 1 : 0)) / span : 0.0);
+  out.Double(span > 0.0 ? (steps - oldestSteps) / span : 0.0);
   out.Key("workMeanMs");
   out.Double(frames > 0 ? work / frames : 0.0);
   out.Key("workWorstMs");

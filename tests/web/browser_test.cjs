@@ -218,9 +218,16 @@ async function playByTouch(page, cdp) {
   const price = Number(game.game.cannon.price);
   const before = gold(await dump(page));
   await page.touchscreen.tap(568, 250);
-  await sleep(400);
+  // A net that catches at once pays into the same balance: the shots in flight tell then.
+  let inFlight = 0;
+  for (let i = 0; i < 8; ++i) {
+    await sleep(50);
+    const d = await dump(page);
+    inFlight = Math.max(inFlight, d.game.bullets + d.game.nets);
+  }
   const after = gold(await dump(page));
-  check(before - after === price, `one tap fires one shot: gold ${before} -> ${after} at ${price} a shot`);
+  check(before - after === price || (inFlight === 1 && after > before - price),
+        `one tap fires one shot: gold ${before} -> ${after} at ${price} a shot, ${inFlight} in flight`);
 
   // A finger held on the water keeps firing.
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
