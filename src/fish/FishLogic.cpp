@@ -82,6 +82,12 @@ void FishLogic::startWave() {
   }
 }
 
+namespace {
+// Seconds before the formation's last fish leaves the screen at which ordinary spawning
+// comes back: about what a new fish needs from its spawn to the screen.
+constexpr float kLeaveLead = 2.5f;
+}  // namespace
+
 bool FishLogic::formationRemains() {
   // A formation that spawned nothing runs its time out, as before.
   if (waveFish.empty()) return true;
@@ -102,11 +108,19 @@ bool FishLogic::formationRemains() {
     const float reach = std::hypot(size.width, size.height) / 2.0f;
     const float dx = at.x < 0 ? -at.x : std::max(0.0f, at.x - win.width);
     const float dy = at.y < 0 ? -at.y : std::max(0.0f, at.y - win.height);
+    const float r = fish->getRotation() * 3.1416f / 180.0f;
+    const float vx = std::sin(r) * fish->getSpeed();
+    const float vy = std::cos(r) * fish->getSpeed();
     if (dx * dx + dy * dy < reach * reach) {
       waveFishSeen.insert(key);
-      remains = true;
-    } else if (waveFishSeen.count(key) == 0) {
-      remains = true;  // still on its way in
+      // Ordinary fish need a few seconds to come into view: a fish about to leave, going
+      // straight on as it heads now, no longer holds them back.
+      const float tx = vx > 0 ? (win.width + reach - at.x) / vx : vx < 0 ? (at.x + reach) / -vx : 1e9f;
+      const float ty = vy > 0 ? (win.height + reach - at.y) / vy : vy < 0 ? (at.y + reach) / -vy : 1e9f;
+      if (std::min(tx, ty) > kLeaveLead) remains = true;
+    } else if (waveFishSeen.count(key) == 0 &&
+               vx * (win.width / 2 - at.x) + vy * (win.height / 2 - at.y) > 0.0f) {
+      remains = true;  // still on its way in (one heading away slipped past unseen)
     }
   }
   return remains;
