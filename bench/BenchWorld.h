@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class FishApplication;
 class GameScene;

@@ -24,13 +24,13 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/Body.h"
-#include "engine/ContactWorld.h"
-#include "engine/Engine.h"
-#include "engine/InstantActions.h"
-#include "engine/Node.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Node.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 
 namespace {

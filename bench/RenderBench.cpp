@@ -12,8 +12,8 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/Engine.h"
-#include "engine/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/Engine.h"
-#include "engine/FrameCache.h"
-#include "engine/SdlRenderer.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 
 namespace fuzz {
 

@@ -1,6 +1,6 @@
 // BMFont text files: parsed, then every glyph and kerning looked up as a label would.
 #include "FuzzSupport.h"
-#include "engine/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (fuzz::quietLogs(), true);

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include "FuzzSupport.h"
-#include "engine/FrameCache.h"
-#include "engine/Object.h"
-#include "engine/ParticleConfig.h"
-#include "engine/Value.h"
+#include "engine/render/FrameCache.h"
+#include "engine/core/Object.h"
+#include "engine/scene/ParticleConfig.h"
+#include "engine/core/Value.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "FrameStats.h"
 
 #include "app/Analytics.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 
 namespace {
 constexpr int kFinger = 0;

@@ -5,7 +5,7 @@
 // so scripts exercise the same conversion a real mouse does.
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class FrameStats;
 

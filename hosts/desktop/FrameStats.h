@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 class FrameStats {
  public:

@@ -2,7 +2,7 @@
 
 #include "FrameStats.h"
 #include "ScreenCapture.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 HeadlessLoop::HeadlessLoop() {
   reef::Engine& engine = reef::Engine::get();

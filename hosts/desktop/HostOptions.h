@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 struct HostOptions {
   enum class Outcome { Run, Help, Version, Error };

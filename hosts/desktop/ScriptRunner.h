@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class FrameDriver;
 class StateDump;

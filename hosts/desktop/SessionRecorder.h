@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 struct HostOptions;
 

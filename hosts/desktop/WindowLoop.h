@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FrameDriver.h"
-#include "engine/Input.h"
-#include "engine/Types.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Types.h"
 
 class SessionRecorder;
 

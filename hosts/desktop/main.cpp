@@ -16,12 +16,12 @@
 #include "SessionRecorder.h"
 #include "StateDump.h"
 #include "WindowLoop.h"
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Language.h"
-#include "engine/Log.h"
-#include "engine/SdlAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Language.h"
+#include "engine/core/Log.h"
+#include "engine/audio/SdlAudio.h"
 
 namespace {
 constexpr int kUsageError = 2;

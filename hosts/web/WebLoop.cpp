@@ -11,11 +11,11 @@
 
 #include "ScreenCapture.h"
 #include "WindowLoop.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace {
 constexpr int kMouseFinger = 0;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FrameDriver.h"
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 namespace reef {
 class SdlRenderer;

@@ -16,11 +16,11 @@
 #include "ScriptRunner.h"
 #include "StateDump.h"
 #include "WebLoop.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/SdlAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/audio/SdlAudio.h"
 
 namespace {
 constexpr const char* kTag = "web";

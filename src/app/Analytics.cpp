@@ -1,7 +1,7 @@
 #include "app/Analytics.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
 
 namespace {
 constexpr const char* kTag = "Analytics";

@@ -1,6 +1,6 @@
 #include "app/HostServices.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

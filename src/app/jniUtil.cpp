@@ -8,10 +8,10 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #if REEF_HAVE_JNI
-#include "engine/JavaBridge.h"
+#include "engine/platform/JavaBridge.h"
 #endif
 
 namespace {

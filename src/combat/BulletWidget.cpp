@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Body.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "game/ContactBody.h"
 
 namespace {

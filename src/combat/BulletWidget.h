@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "data/BulletModel.h"
-#include "engine/Control.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Control.h"
+#include "engine/scene/Sprite.h"
 
 class BulletWidget : public reef::Control {
  public:

@@ -2,9 +2,9 @@
 // The player's cannon at the bottom centre of the fishing screen: base, a barrel that turns
 // toward the finger, level buttons 1..10 that wrap, and a plate with the price of a shot.
 // It only turns and launches; the scene decides when to fire and takes the gold.
-#include "engine/Control.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Control.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 
 class CannonWidget : public reef::Control {
  public:

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class NetReach {
  public:

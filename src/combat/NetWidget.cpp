@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/Body.h"
-#include "engine/CompositeActions.h"
-#include "engine/FadeActions.h"
-#include "engine/InstantActions.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/TurnActions.h"
+#include "engine/physics/Body.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/FadeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/actions/TurnActions.h"
 #include "game/ContactBody.h"
 
 NetWidget* NetWidget::create(const reef::Vec2& position) {

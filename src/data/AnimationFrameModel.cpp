@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Value.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
 
 AnimationFrameModel* AnimationFrameModel::getInstance() {
   static AnimationFrameModel* instance = [] {

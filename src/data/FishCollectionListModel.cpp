@@ -1,8 +1,8 @@
 #include "data/FishCollectionListModel.h"
 
 #include "data/TableReader.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 FishCollectionListModel* FishCollectionListModel::getInstance() {
   static FishCollectionListModel* instance = [] {

@@ -1,7 +1,7 @@
 #include "data/FishModel.h"
 
 #include "data/TableReader.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/RoomListModel.h"
 
 #include "data/TableReader.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 constexpr const char* kTag = "table";

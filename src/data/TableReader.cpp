@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 #include "services/JsonText.h"
 #include "services/StringUtil.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One cubic bezier piece of a fish's swim, as the path action builds them. The name is
 // kept on purpose (docs/architecture.md).
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 struct _FishBezierConfig {
   reef::Vec2 endPosition;

@@ -5,8 +5,8 @@
 
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
 

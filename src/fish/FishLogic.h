@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "fish/FishInfo.h"
 
 class FishWidget;

@@ -5,9 +5,9 @@
 // so the first big win loads nothing.
 #include <cstdint>
 
-#include "engine/Label.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 class BigWinBanner : public reef::Node {
  public:

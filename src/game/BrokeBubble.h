@@ -5,8 +5,8 @@
 // Takes no touches, so nothing under it is blocked.
 #include <cstdint>
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "game/BrokeRule.h"
 
 class BrokeBubble : public reef::Node {

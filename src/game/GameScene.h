@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "data/RoomModel.h"
-#include "engine/ContactWorld.h"
-#include "engine/Input.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Input.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "fish/FishLogic.h"
 #include "game/FishRegistry.h"
 #include "game/ScreenShake.h"

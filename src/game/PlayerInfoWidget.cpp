@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "app/CommonGlobal.h"
-#include "engine/Log.h"
-#include "engine/NineSlice.h"
-#include "engine/Object.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "player/Player.h"
 #include "services/NumberText.h"
 #include "ui/LabelFit.h"

@@ -4,10 +4,10 @@
 // change together. Nothing here checks affordability; the callers do.
 #include <cstdint>
 
-#include "engine/Control.h"
+#include "engine/ui/Control.h"
 #include <string>
 
-#include "engine/Label.h"
+#include "engine/scene/Label.h"
 
 class PlayerInfoWidget : public reef::Control {
  public:

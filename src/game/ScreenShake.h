@@ -1,7 +1,7 @@
 #pragma once
 // The playfield's shake after a blast: an offset that swings and dies away over a fraction
 // of a second. A fixed pattern of frame time, so it draws no random number and needs no timer.
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class ScreenShake {
  public:

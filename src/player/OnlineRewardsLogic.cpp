@@ -5,9 +5,9 @@
 
 #include "app/CommonGlobal.h"
 #include "data/OnlineModel.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Store.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Store.h"
 #include "player/Player.h"
 #include "services/StringUtil.h"
 #include "services/TimeUtil.h"

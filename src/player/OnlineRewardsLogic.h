@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class OnlineRewardsLogic : public reef::Node {
  public:

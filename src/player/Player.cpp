@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Log.h"
-#include "engine/Store.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Store.h"
 #include "services/JsonText.h"
 #include "services/StringUtil.h"
 

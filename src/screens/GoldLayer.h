@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/ShopModel.h"
-#include "engine/ListView.h"
+#include "engine/ui/ListView.h"
 #include "ui/CommonLayer.h"
 
 class GoldLayer : public CommonLayer {

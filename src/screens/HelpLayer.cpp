@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/FishListModel.h"
-#include "engine/Box.h"
-#include "engine/Engine.h"
-#include "engine/Label.h"
-#include "engine/ListView.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/ListView.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "ui/WindowChrome.h"
 
 namespace {

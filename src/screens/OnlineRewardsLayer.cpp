@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "engine/Box.h"
-#include "engine/Label.h"
-#include "engine/ListView.h"
-#include "engine/Log.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/ListView.h"
+#include "engine/core/Log.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "player/OnlineRewardsLogic.h"
 #include "ui/CommonDialog.h"
 #include "services/NumberText.h"

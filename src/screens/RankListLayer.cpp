@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/CommonGlobal.h"
-#include "engine/Box.h"
-#include "engine/Engine.h"
-#include "engine/Label.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "player/Player.h"
 #include "services/NumberText.h"
 #include "ui/CommonDialog.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ListView.h"
+#include "engine/ui/ListView.h"
 #include "ui/CommonLayer.h"
 
 namespace reef {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/CommonGlobal.h"
-#include "engine/Engine.h"
-#include "engine/Label.h"
-#include "engine/LayerSwitcher.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerSwitcher.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Sprite.h"
 #include "player/Player.h"
 #include "screens/DiamondLayer.h"
 #include "screens/GoldLayer.h"

@@ -1,9 +1,9 @@
 #include "services/AudioManager.h"
 
-#include "engine/Audio.h"
-#include "engine/Files.h"
-#include "engine/Object.h"
-#include "engine/Store.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Store.h"
 
 namespace {
 reef::Store& store() { return reef::Store::get(); }

@@ -4,7 +4,7 @@
 // store is the only truth; every setter writes through and flushes before it returns.
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class AudioManager : public reef::Node {
  public:

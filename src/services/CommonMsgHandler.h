@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "services/BaseHttpObject.h"
 #include "services/Signal.h"
 

@@ -1,6 +1,6 @@
 #include "services/LanguageUtils.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 LanguageUtils* LanguageUtils::getInstance() {
   static LanguageUtils instance;

@@ -3,7 +3,7 @@
 // singleton is first used; screens ask it to pick language-specific pictures and names.
 #include <string>
 
-#include "engine/Language.h"
+#include "engine/core/Language.h"
 
 class LanguageUtils {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Language.h"
+#include "engine/core/Language.h"
 
 class NumberText {
  public:

@@ -10,7 +10,7 @@
 #include <ostream>
 
 #include "BuildSettings.h"
-#include "engine/Base64.h"
+#include "engine/core/Base64.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "services/LanguageUtils.h"
 #include "services/StringUtil.h"
 

@@ -1,6 +1,6 @@
 #include "services/TimeUtil.h"
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 std::string TimeUtil::getCurrentTimeStr() { return reef::Clock::today(); }
 

@@ -3,7 +3,7 @@
 // engine button's.
 #include <string>
 
-#include "engine/PushButton.h"
+#include "engine/ui/PushButton.h"
 
 class CommonButton : public reef::PushButton {
  public:

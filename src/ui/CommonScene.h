@@ -7,9 +7,9 @@
 // back key must not close.
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
 #include "ui/CommonLayerDelegate.h"
 
 class CommonScene : public reef::Scene, public CommonLayerDelegate {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace {
 float scaleToFit(const reef::Node* node, float maxWidth, float preferred) {

@@ -1,12 +1,12 @@
 #include "ui/LoadingLayer.h"
 
-#include "engine/ColorLayer.h"
-#include "engine/CompositeActions.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TurnActions.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/actions/TurnActions.h"
 
 namespace {
 constexpr const char* kTag = "LoadingLayer";

@@ -1,6 +1,6 @@
 #include "ui/PressSounds.h"
 
-#include "engine/Control.h"
+#include "engine/ui/Control.h"
 #include "services/AudioManager.h"
 
 void PressSounds::install() {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/ColorLayer.h"
-#include "engine/Layer.h"
-#include "engine/NineSlice.h"
-#include "engine/Node.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Node.h"
 
 namespace {
 

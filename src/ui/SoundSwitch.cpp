@@ -1,6 +1,6 @@
 #include "ui/SoundSwitch.h"
 
-#include "engine/CheckBox.h"
+#include "engine/ui/CheckBox.h"
 #include "services/AudioManager.h"
 
 reef::CheckBox* SoundSwitch::create() {

@@ -1,11 +1,11 @@
 #include "ui/WindowChrome.h"
 
-#include "engine/ColorLayer.h"
-#include "engine/Engine.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/core/Log.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
 #include "ui/CommonDialog.h"
 #include "ui/CommonLayer.h"
 

@@ -2,7 +2,7 @@
 // The frame the help, achievement and online-reward windows share: the screen dimmed
 // behind them, a "dialog_bg.png" panel at the window's centre with a title near its top and
 // a close button at its top-right corner that closes the window.
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class CommonLayer;
 

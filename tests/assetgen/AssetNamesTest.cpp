@@ -20,10 +20,10 @@
 
 #include "app/FishApplication.h"
 #include "data/AnimationFrameModel.h"
-#include "engine/FrameCache.h"
-#include "engine/Files.h"
-#include "engine/Object.h"
-#include "engine/TextureCache.h"
+#include "engine/render/FrameCache.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Object.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -308,7 +308,7 @@ std::vector<std::string> gameSources(const std::string& root) {
     const std::string ext = it->path().extension().string();
     if (it->is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(it->path().string());
   }
-  if (fs::exists(root + "/engine/FontCache.cpp")) files.push_back(root + "/engine/FontCache.cpp");
+  if (fs::exists(root + "/engine/render/FontCache.cpp")) files.push_back(root + "/engine/render/FontCache.cpp");
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -321,7 +321,7 @@ Collected collect(const std::vector<std::string>& sources, const Tables& tables)
   for (const std::string& file : sources) {
     const std::string shortName = fs::path(file).lexically_relative(kSourceDir).string();
     // The font cache's own ".ttf" and ".ttc" are extension checks, not names.
-    const bool namesOnly = endsWith(file, "engine/FontCache.cpp");
+    const bool namesOnly = endsWith(file, "engine/render/FontCache.cpp");
     for (const std::string& literal : literalsOf(readFile(file))) {
       if (isSheetBase(literal)) sheetBases.insert(literal);
       if (!isAssetName(literal)) continue;

@@ -22,8 +22,8 @@
 #include "data/RoomListModel.h"
 #include "data/RoomModel.h"
 #include "data/ShopModel.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 #include "services/StringUtil.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/ParticleConfig.h"
-#include "engine/Value.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ParticleConfig.h"
+#include "engine/core/Value.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "balance/BalanceAnalytic.h"
 #include "balance/CatchMonteCarlo.h"
 #include "balance/ReturnEstimate.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Actions.h"
+#include "engine/actions/Actions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionRunner.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
-#include "engine/Timers.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Timers.h"
 
 namespace reef {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/Audio.h"
-#include "engine/SdlAudio.h"
-#include "engine/SilentAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/audio/SilentAudio.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/CheckBox.h"
+#include "engine/ui/CheckBox.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <regex>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

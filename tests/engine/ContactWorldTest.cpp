@@ -1,4 +1,4 @@
-#include "engine/ContactWorld.h"
+#include "engine/physics/ContactWorld.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Body.h"
-#include "engine/Node.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Node.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace reef {
 namespace {

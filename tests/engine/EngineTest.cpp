@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/ActionRunner.h"
-#include "engine/Body.h"
-#include "engine/Clock.h"
-#include "engine/ContactWorld.h"
-#include "engine/Input.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Timers.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/physics/Body.h"
+#include "engine/core/Clock.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Timers.h"
 
 namespace reef {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/Frame.h"
-#include "engine/FrameCache.h"
+#include "engine/render/Frame.h"
+#include "engine/render/FrameCache.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/GridNode.h"
-#include "engine/NullRenderer.h"
-#include "engine/Ripple.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/scene/GridNode.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/actions/Ripple.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

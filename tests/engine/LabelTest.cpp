@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/Label.h"
+#include "engine/scene/Label.h"
 
 namespace {
 

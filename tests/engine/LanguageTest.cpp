@@ -1,4 +1,4 @@
-#include "engine/Language.h"
+#include "engine/core/Language.h"
 
 #include <gtest/gtest.h>
 

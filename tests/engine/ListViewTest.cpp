@@ -1,4 +1,4 @@
-#include "engine/ListView.h"
+#include "engine/ui/ListView.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/Box.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/NineSlice.h"
-#include "engine/PushButton.h"
-#include "engine/Scene.h"
+#include "engine/ui/Box.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/ui/PushButton.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

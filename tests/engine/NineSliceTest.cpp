@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/NineSlice.h"
+#include "engine/scene/NineSlice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/ActionRunner.h"
-#include "engine/Engine.h"
-#include "engine/NullRenderer.h"
-#include "engine/Timers.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Timers.h"
 
 namespace reef {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/ActionRunner.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
 
 namespace reef {
 namespace {

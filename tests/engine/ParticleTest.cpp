@@ -7,10 +7,10 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/Node.h"
-#include "engine/ParticleEmitter.h"
-#include "engine/Random.h"
-#include "engine/Timers.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Timers.h"
 
 namespace {
 

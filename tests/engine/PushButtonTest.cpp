@@ -1,4 +1,4 @@
-#include "engine/PushButton.h"
+#include "engine/ui/PushButton.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/Engine.h"
-#include "engine/Frame.h"
-#include "engine/FrameCache.h"
-#include "engine/Input.h"
-#include "engine/Label.h"
-#include "engine/NineSlice.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/Frame.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 

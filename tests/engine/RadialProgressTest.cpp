@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/ProgressFromTo.h"
-#include "engine/ProgressTo.h"
-#include "engine/RadialProgress.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/scene/RadialProgress.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

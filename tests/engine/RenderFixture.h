@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/FontCache.h"
-#include "engine/FrameCache.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Renderer.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/Files.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/FrameCache.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace reeftest {
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/NineSlice.h"
-#include "engine/Node.h"
-#include "engine/NullRenderer.h"
-#include "engine/Screenshot.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Node.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/ContactWorld.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Layer.h"
-#include "engine/LayerSwitcher.h"
-#include "engine/Timers.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerSwitcher.h"
+#include "engine/scene/Timers.h"
 
 namespace reef {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/SdlAudio.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
+#include "engine/audio/SdlAudio.h"
 
 namespace {
 

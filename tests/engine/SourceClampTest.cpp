@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/NineSlice.h"
-#include "engine/Node.h"
-#include "engine/QuadBuilder.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Sprite.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Node.h"
+#include "engine/render/QuadBuilder.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "engine/FrameAnimation.h"
-#include "engine/FrameCache.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 

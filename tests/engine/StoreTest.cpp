@@ -1,4 +1,4 @@
-#include "engine/Store.h"
+#include "engine/platform/Store.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Timers.h"
+#include "engine/scene/Timers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
 
 namespace reef {
 namespace {

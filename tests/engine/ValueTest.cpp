@@ -1,4 +1,4 @@
-#include "engine/Value.h"
+#include "engine/core/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

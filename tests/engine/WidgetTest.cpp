@@ -3,11 +3,11 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/Box.h"
-#include "engine/Control.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/Control.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

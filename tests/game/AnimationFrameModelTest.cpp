@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 
 namespace {
 

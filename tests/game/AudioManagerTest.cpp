@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/Audio.h"
-#include "engine/Store.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Store.h"
 
 namespace {
 

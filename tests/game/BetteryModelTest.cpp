@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
 #include "services/StringUtil.h"
 
 namespace {

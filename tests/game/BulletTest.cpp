@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "combat/NetWidget.h"
-#include "engine/Engine.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

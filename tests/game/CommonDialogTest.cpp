@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
-#include "engine/PushButton.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Object.h"
+#include "engine/ui/PushButton.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 

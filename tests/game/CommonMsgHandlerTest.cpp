@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Object.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Object.h"
 #include "services/BaseHttpObject.h"
 
 namespace {

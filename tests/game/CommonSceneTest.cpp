@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Object.h"
 #include "ui/CommonLayer.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/ContactWorld.h"
-#include "engine/Node.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Node.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "app/Analytics.h"
 #include "app/CommonGlobal.h"
 #include "app/HostServices.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/platform/Store.h"
 #include "player/Player.h"
 
 namespace {

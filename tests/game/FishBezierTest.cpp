@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/Node.h"
-#include "engine/Object.h"
+#include "engine/scene/Node.h"
+#include "engine/core/Object.h"
 
 namespace {
 

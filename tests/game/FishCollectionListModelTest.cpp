@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "services/StringUtil.h"
 
 namespace {

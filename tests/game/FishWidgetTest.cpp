@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/FrameCache.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/FrameCache.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Texture.h"
 
 namespace {
 

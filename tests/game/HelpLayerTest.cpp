@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/FishListModel.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Label.h"
-#include "engine/ListView.h"
-#include "engine/Object.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/ListView.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Sprite.h"
 #include "screens/LoginScene.h"
 
 namespace {

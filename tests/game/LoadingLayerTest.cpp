@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/ColorLayer.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/Audio.h"
-#include "engine/CheckBox.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/FrameCache.h"
-#include "engine/GridNode.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
-#include "engine/Store.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/GridNode.h"
+#include "engine/scene/Input.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Store.h"
 #include "services/AudioManager.h"
 
 namespace {

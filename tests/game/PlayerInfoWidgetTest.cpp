@@ -8,10 +8,10 @@
 
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Object.h"
-#include "engine/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Store.h"
 #include "player/Player.h"
 
 namespace {

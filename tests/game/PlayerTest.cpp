@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/Log.h"
-#include "engine/Store.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Store.h"
 #include "services/StringUtil.h"
 
 namespace {

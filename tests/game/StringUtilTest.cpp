@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/Base64.h"
+#include "engine/core/Base64.h"
 
 namespace {
 

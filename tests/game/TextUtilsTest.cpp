@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/Files.h"
-#include "engine/Language.h"
-#include "engine/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/core/Language.h"
+#include "engine/core/Log.h"
 #include "services/LanguageUtils.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <regex>
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace {
 

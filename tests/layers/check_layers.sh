@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# The layers' seams: the game (src/) includes no SDL, Chipmunk or SQLite header, and the
-# engine (engine/) includes nothing of the game. Prints each offending line and fails.
+# The layers' seams: the game (src/) includes no SDL, Chipmunk or SQLite header, the engine
+# (engine/) includes nothing of the game, and each engine module includes only the modules
+# it builds on (the table below, as engine/CMakeLists.txt links them). Prints each
+# offending line and fails.
 # Usage: check_layers.sh SOURCE_ROOT   (or --self-test, which checks that a planted
 # include is caught)
 set -u
 
+# module: the modules it may include besides itself
+MODULE_USES="
+core:
+platform: core
+render: core platform
+audio: core platform
+scene: core platform render physics
+physics: core scene
+actions: core platform render scene
+ui: core platform render scene
+"
+
 check() {
-  local root=$1 status=0 hits
+  local root=$1 status=0 hits module uses dir
   hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|chipmunk/|sqlite3)' \
            --include='*.h' --include='*.cpp' "$root/src" 2>/dev/null)
   if [ -n "$hits" ]; then
@@ -21,6 +35,27 @@ check() {
     echo "$hits"
     status=1
   fi
+  for dir in "$root"/engine/*/; do
+    [ -d "$dir" ] || continue
+    module=$(basename "$dir")
+    if ! grep -q "^$module:" <<< "$MODULE_USES"; then
+      echo "FAIL engine/$module is a module the layer table does not know"
+      status=1
+      continue
+    fi
+    uses=$(grep "^$module:" <<< "$MODULE_USES" | cut -d: -f2)
+    hits=$(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/[a-z]+/' --include='*.h' --include='*.cpp' "$dir" |
+           while IFS= read -r line; do
+             used=${line%/}; used=${used##*engine/}
+             [ "$used" = "$module" ] && continue
+             grep -qw "$used" <<< "$uses" || echo "$line"
+           done)
+    if [ -n "$hits" ]; then
+      echo "FAIL engine/$module includes a module it does not build on (it may use:$uses):"
+      echo "$hits"
+      status=1
+    fi
+  done
   return $status
 }
 
@@ -35,10 +70,14 @@ if [ "${1:-}" = "--self-test" ]; then
       exit 1
     fi
   done
-  printf '#include "engine/Node.h"\n#include <rapidjson/document.h>\n#include <pugixml.hpp>\n' > "$work/src/game/Planted.cpp"
-  printf '#include "game/GameScene.h"\n' > "$work/engine/Planted.cpp"
+  printf '#include "engine/scene/Node.h"\n#include <rapidjson/document.h>\n#include <pugixml.hpp>\n' > "$work/src/game/Planted.cpp"
+  mkdir -p "$work/engine/core" "$work/engine/ui"
+  printf '#include "game/GameScene.h"\n' > "$work/engine/core/Planted.cpp"
+  printf '#include "engine/scene/Node.h"\n#include "engine/ui/Control.h"\n' > "$work/engine/ui/Fine.cpp"
+  printf '#include "engine/ui/Control.h"\n' > "$work/engine/core/Upward.h"
   out=$(check "$work")
-  if ! grep -q "engine includes the game" <<< "$out" || grep -q "library header" <<< "$out"; then
+  if ! grep -q "engine includes the game" <<< "$out" || grep -q "library header" <<< "$out" ||
+     ! grep -q "engine/core includes a module" <<< "$out" || grep -q "Fine.cpp" <<< "$out"; then
     echo "FAIL the check got the planted engine include or the allowed game includes wrong:"
     echo "$out"
     exit 1

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Store.h"
-#include "engine/StoreSnapshot.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Store.h"
+#include "engine/platform/StoreSnapshot.h"
 #include "player/Player.h"
 #include "services/StringUtil.h"
 

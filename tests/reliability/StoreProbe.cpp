@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Store.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Store.h"
 #include "player/Player.h"
 #include "services/StringUtil.h"
 

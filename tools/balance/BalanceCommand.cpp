@@ -20,10 +20,10 @@
 #include "data/BetteryModel.h"
 #include "data/FishListModel.h"
 #include "data/RoomListModel.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/GameScene.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/OutputFile.h"
+#include "engine/platform/OutputFile.h"
 
 namespace {
 constexpr int kWidth = 1400;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "combat/NetReach.h"
 #include "game/GameScene.h"
 

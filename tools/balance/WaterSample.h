@@ -4,7 +4,7 @@
 // these instead of guessing how crowded the spawner makes the screen.
 #include <vector>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 struct SampledFish {
   int id = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/AnimationFrameModel.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"

@@ -13,7 +13,7 @@
 #include "ScriptRunner.h"
 #include "SeaWatch.h"
 #include "StateDump.h"
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace {
 

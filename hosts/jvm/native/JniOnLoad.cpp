@@ -5,8 +5,8 @@
 #include "app/Analytics.h"
 #include "app/HostServices.h"
 #include "JniHostServices.h"
-#include "engine/JavaBridge.h"
-#include "engine/Log.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/core/Log.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   reef::JavaBridge::setJavaVM(vm);

@@ -6,7 +6,7 @@
 #include "data/DataFiles.h"
 #include "data/TableWriter.h"
 #include "data/TextTableWriter.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace assetgen {
 namespace data {

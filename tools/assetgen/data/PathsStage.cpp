@@ -11,7 +11,7 @@
 #include "data/FormationGenerator.h"
 #include "data/OrdinaryPathGenerator.h"
 #include "data/PathXml.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace assetgen {
 namespace data {

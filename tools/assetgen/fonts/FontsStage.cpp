@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Generator.h"
-#include "engine/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "fonts/BitmapFontBaker.h"
 #include "fonts/CharsetCollector.h"
 #include "fonts/GlyphRasterizer.h"

@@ -1,0 +1,26 @@
+#pragma once
+// Two triangles for a rectangle, shared by every textured node.
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/core/Types.h"
+
+namespace reef {
+
+class Texture;
+
+class QuadBuilder {
+ public:
+  // `dest` in node space (y up); `uv` in 0..1 texture space with the top-left origin, so
+  // dest's top-left corner shows uv's top-left corner.
+  static void append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
+                     const Rgba& color);
+  // `uv` from a rectangle in texture pixels; clamped to the texture.
+  static Rect uvOf(const Rect& pixels, float textureWidth, float textureHeight);
+  // The part of `pixels` (top-left origin) that lies on `texture`; empty, at the nearest
+  // corner, when none does. A debug line names the picture when anything was cut: SDL paints
+  // whatever lies past a picture's edge, so no source rectangle may reach there.
+  static Rect clampToTexture(const Rect& pixels, const Texture& texture);
+};
+
+}  // namespace reef

@@ -1,0 +1,328 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace reef {
+
+namespace {
+
+const char* const kTag = "render";
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A desktop Linux with no GPU render node can only have GL rasterised on the processor.
+bool noGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Whether an accelerated renderer is GL that Mesa runs on the processor.
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* const name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  logInfo(kTag, "GL renderer: %s", text.c_str());
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (text.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.minX(), b.minX());
+  const float y0 = std::max(a.minY(), b.minY());
+  const float x1 = std::min(a.maxX(), b.maxX());
+  const float y1 = std::min(a.maxY(), b.maxY());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+}  // namespace
+
+void SdlRenderer::WindowFree::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void SdlRenderer::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void SdlRenderer::RendererFree::operator()(SDL_Renderer* r) const {
+  // Device textures made for this renderer must go first.
+  Texture::forgetRenderer(r);
+  SDL_DestroyRenderer(r);
+}
+
+SdlRenderer::~SdlRenderer() {
+  renderer_.reset();  // before its window or surface
+  surface_.reset();
+  window_.reset();
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width, int height,
+                                                       float designHeight) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logError(kTag, "no video: %s", SDL_GetError());
+    return nullptr;
+  }
+  auto r = std::make_unique<SdlRenderer>();
+  const auto open = [&] {
+    r->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!r->window_) logError(kTag, "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+    return r->window_ != nullptr;
+  };
+  // GL rasterised on the processor (no GPU, a virtual X server) is slower than SDL's own
+  // software renderer and keeps a second copy of every texture and a shader compiler in
+  // memory: there the window draws in software, its pixels going straight to the screen.
+  const bool software = noGpu();
+  if (software) {
+    logInfo(kTag, "no GPU: drawing in software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!open()) return nullptr;
+  if (!software) r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (r->renderer_ && drawsOnTheCpu(r->renderer_.get())) {
+    logInfo(kTag, "the GL renderer draws on the processor: drawing in software instead");
+    r->renderer_.reset();
+    r->window_.reset();
+    SDL_GL_UnloadLibrary();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!open()) return nullptr;
+    r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  } else if (!r->renderer_ && !software) {
+    logInfo(kTag, "no accelerated renderer (%s), drawing in software", SDL_GetError());
+  }
+  if (!r->renderer_) r->renderer_.reset(SDL_CreateRenderer(r->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!r->renderer_) {
+    logError(kTag, "no renderer for the window: %s", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  r->snapToPixels_ = SDL_GetRendererInfo(r->renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  int pw = width;
+  int ph = height;
+  SDL_GetRendererOutputSize(r->renderer_.get(), &pw, &ph);
+  r->width_ = pw;
+  r->height_ = ph;
+  const float h = designHeight > 0.0f ? designHeight : static_cast<float>(ph);
+  r->setView(Rect(0, 0, h * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)), h));
+  // The window draws every picture: they go up to it once and live there.
+  Texture::useDevice(r->renderer_.get());
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, float designHeight) {
+  if (width <= 0 || height <= 0) {
+    logError(kTag, "offscreen size %dx%d", width, height);
+    return nullptr;
+  }
+  auto r = std::make_unique<SdlRenderer>();
+  r->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!r->surface_) {
+    logError(kTag, "cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_.reset(SDL_CreateSoftwareRenderer(r->surface_.get()));
+  if (!r->renderer_) {
+    logError(kTag, "no software renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  r->width_ = width;
+  r->height_ = height;
+  r->snapToPixels_ = true;
+  const float h = designHeight > 0.0f ? designHeight : static_cast<float>(height);
+  r->setView(Rect(0, 0, h * static_cast<float>(width) / static_cast<float>(height), h));
+  return r;
+}
+
+bool SdlRenderer::setVSync(bool on) {
+  if (!window_) return false;
+  return SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0;
+}
+
+int SdlRenderer::displayRefreshRate() const {
+  if (!window_) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void SdlRenderer::setView(const Rect& design) {
+  view_ = design;
+  scale_ = design.size.height > 0.0f ? static_cast<float>(height_) / design.size.height : 1.0f;
+}
+
+void SdlRenderer::followOutputSize() {
+  if (!window_) return;
+  int pw = width_;
+  int ph = height_;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+  const float h = view_.size.height;
+  width_ = pw;
+  height_ = ph;
+  setView(Rect(view_.minX(), view_.minY(), h * static_cast<float>(pw) / static_cast<float>(ph), h));
+}
+
+Vec2 SdlRenderer::toPixels(const Vec2& p) const {
+  return Vec2((p.x - view_.minX()) * scale_, static_cast<float>(height_) - (p.y - view_.minY()) * scale_);
+}
+
+void SdlRenderer::beginFrame(const Rgba& clear) {
+  batchXy_.clear();
+  batchUv_.clear();
+  batchColor_.clear();
+  batchTexture_ = nullptr;
+  clips_.clear();
+  drawCalls_ = 0;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_.get());
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) {
+  if (vertices == nullptr || count < 3) return;
+  count -= count % 3;
+  if (!batchXy_.empty() && (texture != batchTexture_ || mode != batchMode_)) flush();
+  batchTexture_ = texture;
+  batchMode_ = mode;
+  for (int i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    Vec2 p = toPixels(v.pos);
+    if (snapToPixels_) {
+      // SDL's software path turns axis-aligned quads into rectangle copies that truncate
+      // fractional edges: neighbouring quads (a grid, a tiled strip) would leave 1-pixel
+      // seams. Whole-pixel corners keep shared edges shared.
+      p = Vec2(std::round(p.x), std::round(p.y));
+    }
+    batchXy_.push_back(p.x);
+    batchXy_.push_back(p.y);
+    batchUv_.push_back(v.uv.x);
+    batchUv_.push_back(v.uv.y);
+    batchColor_.insert(batchColor_.end(), {v.color.r, v.color.g, v.color.b, v.color.a});
+  }
+}
+
+void SdlRenderer::flush() {
+  if (batchXy_.empty()) return;
+  SDL_Texture* device = nullptr;
+  if (batchTexture_ != nullptr) {
+    device = batchTexture_->deviceTexture(renderer_.get());
+    if (device == nullptr) {
+      batchXy_.clear();
+      batchUv_.clear();
+      batchColor_.clear();
+      return;
+    }
+    SDL_SetTextureBlendMode(device, sdlBlend(batchMode_));
+  }
+  SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(batchMode_));
+  const int n = static_cast<int>(batchXy_.size() / 2);
+  static_assert(sizeof(SDL_Color) == 4, "vertex colours are packed as four bytes");
+  if (SDL_RenderGeometryRaw(renderer_.get(), device, batchXy_.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(batchColor_.data()), 4, batchUv_.data(),
+                            2 * sizeof(float), n, nullptr, 0, 0) != 0) {
+    logWarn(kTag, "geometry call failed: %s", SDL_GetError());
+  }
+  ++drawCalls_;
+  batchXy_.clear();
+  batchUv_.clear();
+  batchColor_.clear();
+}
+
+void SdlRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  const SDL_Rect r{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
+                   static_cast<int>(std::ceil(c.maxX()) - std::floor(c.minX())),
+                   static_cast<int>(std::ceil(c.maxY()) - std::floor(c.minY()))};
+  if (r.w <= 0 || r.h <= 0) {
+    // An empty clip must hide everything; SDL reads a zero-size rectangle as "no clip".
+    const SDL_Rect nothing{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_.get(), &nothing);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_.get(), &r);
+}
+
+void SdlRenderer::pushClip(const Rect& world) {
+  flush();
+  const Vec2 a = toPixels(world.origin);
+  const Vec2 b = toPixels(Vec2(world.maxX(), world.maxY()));
+  Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  if (!clips_.empty()) pixels = intersect(pixels, clips_.back());
+  clips_.push_back(pixels);
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  flush();
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void SdlRenderer::endFrame() {
+  flush();
+  lastDrawCalls_ = drawCalls_;
+  SDL_RenderFlush(renderer_.get());
+  if (window_) {
+    if (captureNext_) {
+      captureNext_ = false;
+      captured_.clear();
+      readBack(captured_);
+    }
+    SDL_RenderPresent(renderer_.get());
+  }
+}
+
+bool SdlRenderer::readBack(std::vector<uint8_t>& rgba) const {
+  rgba.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0) {
+    logWarn(kTag, "cannot read the window's pixels: %s", SDL_GetError());
+    rgba.clear();
+    return false;
+  }
+  return true;
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba) const {
+  if (surface_) {
+    SDL_RenderFlush(renderer_.get());
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    const auto* const src = static_cast<const uint8_t*>(surface_->pixels);
+    for (int y = 0; y < height_; ++y) {
+      std::memcpy(rgba.data() + static_cast<std::size_t>(y) * width_ * 4,
+                  src + static_cast<std::size_t>(y) * surface_->pitch, static_cast<std::size_t>(width_) * 4);
+    }
+    return true;
+  }
+  if (!captured_.empty()) {
+    rgba = captured_;
+    return true;
+  }
+  return readBack(rgba);
+}
+
+}  // namespace reef

@@ -1,0 +1,102 @@
+#pragma once
+// The SDL backend: a window (GPU where available, software otherwise) or an offscreen
+// software surface (screenshots, render captures; byte-identical from run to run).
+// Design points (origin bottom left) map to pixels with the fixed-height scale: the view's
+// height fills the output's height.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace reef {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Needs SDL video; nullptr, logged, on failure. The view defaults to the design height.
+  static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height,
+                                                   float designHeight);
+  // Needs no display at all.
+  static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, float designHeight);
+
+  SdlRenderer() = default;  // use the factories
+  ~SdlRenderer() override;
+
+  bool drawsPixels() const override { return true; }
+  void beginFrame(const Rgba& clear) override;
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) override;
+  void pushClip(const Rect& world) override;
+  void popClip() override;
+  // Flushes the batch; a window also presents.
+  void endFrame() override;
+
+  // A window's output changed size (resized, full screen): re-reads it and keeps the
+  // view's design height, so the fixed-height policy holds. No-op offscreen.
+  void followOutputSize();
+  // Presents in step with the display's refresh (a window's present then waits for it).
+  // False when the renderer cannot.
+  bool setVSync(bool on);
+  // The display's refresh rate in Hz, 0 when it does not say (a virtual X server).
+  int displayRefreshRate() const;
+  // The design rectangle shown; its height fills the output.
+  void setView(const Rect& design);
+  const Rect& getView() const { return view_; }
+  float pixelsPerPoint() const { return scale_; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  Vec2 toPixels(const Vec2& design) const;
+  bool isOffscreen() const { return window_ == nullptr; }
+
+  // RGBA rows top to bottom of what was last drawn. False on failure. A window's frame is
+  // gone once presented: call captureNextFrame() before the frame to keep a copy of it.
+  bool readPixels(std::vector<uint8_t>& rgba) const;
+  void captureNextFrame() { captureNext_ = true; }
+  // The offscreen surface (nullptr for a window).
+  SDL_Surface* surface() const { return surface_.get(); }
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
+  // Geometry calls of the last finished frame (batching shows here).
+  int drawCallsLastFrame() const { return lastDrawCalls_; }
+
+ private:
+  struct WindowFree {
+    void operator()(SDL_Window* w) const;
+  };
+  struct RendererFree {
+    void operator()(SDL_Renderer* r) const;
+  };
+  struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+  };
+
+  void flush();
+  void applyClip();
+  bool readBack(std::vector<uint8_t>& rgba) const;
+
+  std::unique_ptr<SDL_Window, WindowFree> window_;
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface_;
+  std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
+  int width_ = 0;
+  int height_ = 0;
+  float scale_ = 1.0f;
+  Rect view_;
+  std::vector<Rect> clips_;  // in pixels, already intersected
+
+  // The batch: consecutive triangles of one texture and blend mode.
+  const Texture* batchTexture_ = nullptr;
+  BlendMode batchMode_ = BlendMode::Normal;
+  std::vector<float> batchXy_;
+  std::vector<float> batchUv_;
+  std::vector<uint8_t> batchColor_;
+  int drawCalls_ = 0;
+  int lastDrawCalls_ = 0;
+  bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels
+  bool captureNext_ = false;
+  std::vector<uint8_t> captured_;  // a window's last captured frame
+};
+
+}  // namespace reef
