@@ -24,12 +24,12 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/ContactWorld.h"
 #include "engine/scene/Engine.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/scene/Node.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 
@@ -60,8 +60,8 @@ struct Trace {
 // Every body the scene's world has filed (nets meet nothing and are left out, as the world
 // leaves them out), posed as the world syncs it from its node.
 void collect(const reef::Node* node, const reef::ContactWorld* world,
-             std::unordered_map<const reef::Body*, uint32_t>& ids,
-             std::vector<reef::Handle<reef::Body>>& seen, std::vector<BoxPose>& out) {
+             std::unordered_map<const reef::Body*, uint32_t>& ids, std::vector<reef::Handle<reef::Body>>& seen,
+             std::vector<BoxPose>& out) {
   for (const reef::Node* child : node->getChildren()) {
     reef::Body* const body = child->getBody();
     if (body != nullptr && body->world == world && body->getCategoryBitmask() != 0 &&
@@ -80,7 +80,8 @@ void collect(const reef::Node* node, const reef::ContactWorld* world,
       const reef::Vec2 c = t.apply(reef::Vec2(content.width * 0.5f, content.height * 0.5f));
       const float sx = std::sqrt(t.a * t.a + t.b * t.b);
       const float sy = std::sqrt(t.c * t.c + t.d * t.d);
-      out.push_back({id, c.x, c.y, std::atan2(t.b, t.a), std::fmax(std::fabs(body->getBoxSize().width * sx), 0.01f) * 0.5f,
+      out.push_back({id, c.x, c.y, std::atan2(t.b, t.a),
+                     std::fmax(std::fabs(body->getBoxSize().width * sx), 0.01f) * 0.5f,
                      std::fmax(std::fabs(body->getBoxSize().height * sy), 0.01f) * 0.5f, body->getGroup(),
                      body->getCategoryBitmask(), body->getCollisionBitmask()});
     }
@@ -746,7 +747,8 @@ void BM_ContactBroadphases(benchmark::State& state) {
           [&](const TraceFrame& f) { return runFrame(b2trees, f); },
           [&](const TraceFrame& f) { return runFrame(b2broad, f); },
           [&](const TraceFrame& f) { return runFrame(space, f); },
-          [&](const TraceFrame& f) { return runFrame(all, f); }};
+          [&](const TraceFrame& f) { return runFrame(all, f); },
+      };
       // The first frame fills every index from nothing: not a storm frame, so not timed.
       for (const auto& r : run) r(trace.frames.front());
       for (std::size_t f = 1; f < trace.frames.size(); ++f) {

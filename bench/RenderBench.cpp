@@ -12,8 +12,8 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ class DummyWindow {
  public:
   DummyWindow() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) renderer_ = reef::SdlRenderer::createWindow("bench", kWidth, kHeight, kHeight);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      renderer_ = reef::SdlRenderer::createWindow("bench", kWidth, kHeight, kHeight);
   }
   ~DummyWindow() {
     reef::Engine::get().setRenderer(nullptr);
@@ -105,8 +106,8 @@ void BM_DrawnScaling(benchmark::State& state) {
   state.counters["fish800_ms"] = (large.ours.median() + large.rasteriser.median()) * 1e3;
   state.counters["ours100_ms"] = small.ours.median() * 1e3;
   state.counters["ours800_ms"] = large.ours.median() * 1e3;
-  state.counters["ratio_800_100"] = (large.ours.median() + large.rasteriser.median()) /
-                                    (small.ours.median() + small.rasteriser.median());
+  state.counters["ratio_800_100"] =
+      (large.ours.median() + large.rasteriser.median()) / (small.ours.median() + small.rasteriser.median());
 }
 BENCHMARK(BM_DrawnScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 

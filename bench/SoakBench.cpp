@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "BenchWorld.h"
 #include "Samples.h"
-#include "engine/scene/Engine.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
 #include "game/GameScene.h"
 
 namespace {

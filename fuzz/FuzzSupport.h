@@ -1,15 +1,16 @@
 #pragma once
 // Shared by the fuzz targets: logs go nowhere (a log line per input would be most of the
 // time spent) and a scratch asset tree for parsers that read through reef's file access.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace fuzz {
 

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include "FuzzSupport.h"
-#include "engine/render/FrameCache.h"
 #include "engine/core/Object.h"
-#include "engine/scene/ParticleConfig.h"
 #include "engine/core/Value.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/ParticleConfig.h"
 
 namespace {
 

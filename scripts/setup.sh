@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
-  clang libclang-rt-14-dev libbox2d-dev xvfb valgrind
+  clang clang-format libclang-rt-14-dev libbox2d-dev xvfb valgrind
 )
 # The browser build and its test: the compiler, the tools that unpack Debian's sources and
 # make SQLite's single file, the font cutter, the picture packer and the browser. A machine

@@ -293,12 +293,8 @@ void RepeatForever::step(float dt) {
   }
 }
 
-Action* RepeatForever::clone() const {
-  return create(dynamic_cast<IntervalAction*>(inner_->clone()));
-}
+Action* RepeatForever::clone() const { return create(dynamic_cast<IntervalAction*>(inner_->clone())); }
 
-Action* RepeatForever::reverse() const {
-  return create(dynamic_cast<IntervalAction*>(inner_->reverse()));
-}
+Action* RepeatForever::reverse() const { return create(dynamic_cast<IntervalAction*>(inner_->reverse())); }
 
 }  // namespace reef

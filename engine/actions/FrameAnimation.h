@@ -3,8 +3,8 @@
 // inside a repeat-forever.
 #include <vector>
 
-#include "engine/scene/Action.h"
 #include "engine/render/Frame.h"
+#include "engine/scene/Action.h"
 
 namespace reef {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Movement over time. The "by" actions add their movement to whatever else moves the node
 // meanwhile (another action, the game's own code), so two of them on one node add up.
-#include "engine/scene/Action.h"
 #include "engine/core/Types.h"
+#include "engine/scene/Action.h"
 
 namespace reef {
 

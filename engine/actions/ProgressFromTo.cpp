@@ -15,7 +15,8 @@ bool ProgressFromTo::init(float duration, float from, float to) {
 }
 
 void ProgressFromTo::update(float t) {
-  if (auto* const progress = dynamic_cast<RadialProgress*>(getTarget())) progress->setPercentage(from_ + (to_ - from_) * t);
+  if (auto* const progress = dynamic_cast<RadialProgress*>(getTarget()))
+    progress->setPercentage(from_ + (to_ - from_) * t);
 }
 
 Action* ProgressFromTo::clone() const { return create(getDuration(), from_, to_); }

@@ -20,7 +20,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-  if (auto* const progress = dynamic_cast<RadialProgress*>(getTarget())) progress->setPercentage(from_ + (to_ - from_) * t);
+  if (auto* const progress = dynamic_cast<RadialProgress*>(getTarget()))
+    progress->setPercentage(from_ + (to_ - from_) * t);
 }
 
 Action* ProgressTo::clone() const { return create(getDuration(), to_); }

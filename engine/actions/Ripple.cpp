@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scene/GridNode.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GridNode.h"
 
 namespace reef {
 
@@ -55,8 +55,6 @@ void Ripple::update(float t) {
   }
 }
 
-Action* Ripple::clone() const {
-  return create(getDuration(), gridSize_, centre_, radius_, waves_, amplitude_);
-}
+Action* Ripple::clone() const { return create(getDuration(), gridSize_, centre_, radius_, waves_, amplitude_); }
 
 }  // namespace reef

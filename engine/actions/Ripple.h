@@ -1,8 +1,8 @@
 #pragma once
 // Rings spreading over a GridNode: every grid vertex within `radius` of the centre rises
 // and falls as a sine of time and distance, strongest at the centre.
-#include "engine/scene/Action.h"
 #include "engine/core/Types.h"
+#include "engine/scene/Action.h"
 
 namespace reef {
 

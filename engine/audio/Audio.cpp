@@ -81,8 +81,8 @@ void Audio::setMusicVolume(float volume) {
 }
 
 unsigned Audio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-  note("playEffect " + path + (loop ? " loop" : "") + " pitch " + number(pitch) + " pan " + number(pan) +
-       " gain " + number(gain));
+  note("playEffect " + path + (loop ? " loop" : "") + " pitch " + number(pitch) + " pan " + number(pan) + " gain " +
+       number(gain));
   const unsigned id = nextEffectId_++;
   ++record_.effectCount;
   record_.lastEffects.push_back(path);

@@ -20,7 +20,7 @@ struct AudioRecord {
   bool musicLoop = false;
   float musicVolume = 1.0f;
   float effectsVolume = 1.0f;
-  int effectCount = 0;                // effects started since launch
+  int effectCount = 0;                  // effects started since launch
   std::deque<std::string> lastEffects;  // newest last, at most kKeptEffects
   std::deque<std::string> calls;        // "playMusic audio/x.mp3 loop", newest last
 };

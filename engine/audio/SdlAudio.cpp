@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace reef {
 
@@ -68,7 +68,8 @@ void SdlAudio::doPlayMusic(const std::string& path, bool loop) {
       return;
     }
   }
-  if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0) logWarn(kTag, "cannot play %s: %s", path.c_str(), Mix_GetError());
+  if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0)
+    logWarn(kTag, "cannot play %s: %s", path.c_str(), Mix_GetError());
 }
 
 // The track stays loaded so the next play of it starts without decoding it again.

@@ -66,8 +66,10 @@ bool base64Decode(const std::string& text, std::string& out) {
     }
   }
   switch (count) {
-    case 0: return true;
-    case 1: return false;
+    case 0:
+      return true;
+    case 1:
+      return false;
     case 2:
       out.push_back(static_cast<char>((group >> 4) & 0xFF));
       return true;

@@ -4,7 +4,18 @@
 
 namespace reef {
 
-enum class Language : int { English = 0, Chinese = 1, French, Italian, German, Spanish, Russian, Korean, Japanese, Other };
+enum class Language : int {
+  English = 0,
+  Chinese = 1,
+  French,
+  Italian,
+  German,
+  Spanish,
+  Russian,
+  Korean,
+  Japanese,
+  Other
+};
 
 // From LC_ALL, LC_MESSAGES, then LANG ("zh_CN.UTF-8" -> Chinese; unset or "C" -> English),
 // unless overridden.

@@ -1,12 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <strings.h>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 #include <vector>
 
 namespace reef {
@@ -34,10 +35,14 @@ LogState& state() {
 
 char levelLetter(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return 'D';
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warn: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Debug:
+      return 'D';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warn:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
   }
   return '?';
 }
@@ -75,12 +80,12 @@ void logMessage(LogLevel level, const char* tag, const char* fmt, ...) {
   va_end(args);
 }
 
-#define REEF_LOG_AT(fnName, levelValue)                     \
-  void fnName(const char* tag, const char* fmt, ...) {     \
-    va_list args;                                          \
-    va_start(args, fmt);                                   \
-    emit(levelValue, tag, fmt, args);                      \
-    va_end(args);                                          \
+#define REEF_LOG_AT(fnName, levelValue)                \
+  void fnName(const char* tag, const char* fmt, ...) { \
+    va_list args;                                      \
+    va_start(args, fmt);                               \
+    emit(levelValue, tag, fmt, args);                  \
+    va_end(args);                                      \
   }
 
 REEF_LOG_AT(logDebug, LogLevel::Debug)
@@ -90,9 +95,7 @@ REEF_LOG_AT(logError, LogLevel::Error)
 
 #undef REEF_LOG_AT
 
-void setLogLevel(LogLevel minimum) {
-  state().minimum = minimum;
-}
+void setLogLevel(LogLevel minimum) { state().minimum = minimum; }
 
 LogLevel logLevel() { return state().minimum; }
 

@@ -42,11 +42,16 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
+  Handle(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }  // NOLINT: implicit on purpose
   Handle(const Handle& o) : Handle(o.p_) {}
   Handle(Handle&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   ~Handle() { reset(); }
-  Handle& operator=(Handle o) noexcept { std::swap(p_, o.p_); return *this; }
+  Handle& operator=(Handle o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
 
   void reset() {
     if (p_) {

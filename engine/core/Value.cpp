@@ -1,11 +1,12 @@
 #include "engine/core/Value.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
-#include <strings.h>
 
 #include "engine/core/Log.h"
 
@@ -132,28 +133,36 @@ Value::~Value() = default;
 
 bool Value::asBool() const {
   switch (type_) {
-    case Type::Bool: return bool_;
-    case Type::Int: return int_ != 0;
-    case Type::Real: return real_ != 0.0;
+    case Type::Bool:
+      return bool_;
+    case Type::Int:
+      return int_ != 0;
+    case Type::Real:
+      return real_ != 0.0;
     case Type::String:
       return strcasecmp(string_.c_str(), "true") == 0 || strcasecmp(string_.c_str(), "yes") == 0 ||
              std::atoi(string_.c_str()) != 0;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 int64_t Value::asInt64() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1 : 0;
-    case Type::Int: return int_;
+    case Type::Bool:
+      return bool_ ? 1 : 0;
+    case Type::Int:
+      return int_;
     case Type::Real:
       // A file's NaN or 1e300 has no integer; converting it anyway is undefined behaviour.
       if (!(real_ == real_)) return 0;
       if (real_ >= 9223372036854775807.0) return INT64_MAX;
       if (real_ <= -9223372036854775808.0) return INT64_MIN;
       return static_cast<int64_t>(real_);
-    case Type::String: return std::strtoll(string_.c_str(), nullptr, 10);
-    default: return 0;
+    case Type::String:
+      return std::strtoll(string_.c_str(), nullptr, 10);
+    default:
+      return 0;
   }
 }
 
@@ -164,11 +173,16 @@ int Value::asInt() const {
 
 double Value::asDouble() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1.0 : 0.0;
-    case Type::Int: return static_cast<double>(int_);
-    case Type::Real: return real_;
-    case Type::String: return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+    case Type::Bool:
+      return bool_ ? 1.0 : 0.0;
+    case Type::Int:
+      return static_cast<double>(int_);
+    case Type::Real:
+      return real_;
+    case Type::String:
+      return std::strtod(string_.c_str(), nullptr);
+    default:
+      return 0.0;
   }
 }
 
@@ -176,15 +190,19 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 std::string Value::asString() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? "true" : "false";
-    case Type::Int: return std::to_string(int_);
+    case Type::Bool:
+      return bool_ ? "true" : "false";
+    case Type::Int:
+      return std::to_string(int_);
     case Type::Real: {
       char text[32];
       std::snprintf(text, sizeof text, "%.17g", real_);
       return text;
     }
-    case Type::String: return string_;
-    default: return "";
+    case Type::String:
+      return string_;
+    default:
+      return "";
   }
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/Body.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 
 namespace reef {
@@ -41,7 +41,6 @@ struct IndexFree {
 
 bool finite(float v) { return std::isfinite(v); }
 
-
 }  // namespace
 
 struct GroupIndex;
@@ -61,13 +60,13 @@ struct WorldEntry {
   bool changePending = false;  // in the world's list of changed bodies
   cpVect at = cpvzero;
   cpVect turn = cpv(1.0, 0.0);  // cosine and sine of its angle
-  cpVect velocity = cpvzero;  // the last step's motion, so the tree leaves room for the next
+  cpVect velocity = cpvzero;    // the last step's motion, so the tree leaves room for the next
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   cpFloat halfWidth = 0.5;  // the box as posed, for the quick test before Chipmunk's
   cpFloat halfHeight = 0.5;
   cpBB bounds = cpBBNew(0.0, 0.0, 0.0, 0.0);  // what it is filed under
-  bool shapePosed = false;  // Chipmunk's shape follows the pose only when it is asked
+  bool shapePosed = false;                    // Chipmunk's shape follows the pose only when it is asked
   uint32_t category = 0;
   uint32_t collision = 0;
   uint32_t group = 0;
@@ -540,9 +539,8 @@ void ContactWorld::step(float dt) {
   // New pairs are reported once every pair is known, so a handler that removes bodies or
   // adds new ones changes nothing under the search; in the order their bodies joined, so
   // what a seeded game does never hangs on the shape Chipmunk's trees happen to take.
-  std::sort(w.fresh.begin(), w.fresh.end(), [](const auto& x, const auto& y) {
-    return keyOf(*x.first, *x.second) < keyOf(*y.first, *y.second);
-  });
+  std::sort(w.fresh.begin(), w.fresh.end(),
+            [](const auto& x, const auto& y) { return keyOf(*x.first, *x.second) < keyOf(*y.first, *y.second); });
   for (const auto& [a, b] : w.fresh) {
     // A body that left during this step (its node may be gone) is never reported again.
     if (a->removed || b->removed) continue;

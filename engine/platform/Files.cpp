@@ -1,16 +1,16 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <memory>
-#include <sys/stat.h>
-#include <system_error>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "engine/core/Log.h"
 

@@ -42,8 +42,8 @@ class Files {
   // may meet a file the game wrote, and every lookup goes to the file system.
   bool remembersLookups() const;
 
-  bool readBytes(const std::string& name, std::string& out) const;  // false if missing/unreadable
-  std::string readText(const std::string& name) const;              // "" if missing
+  bool readBytes(const std::string& name, std::string& out) const;     // false if missing/unreadable
+  std::string readText(const std::string& name) const;                 // "" if missing
   bool readDictionary(const std::string& name, ValueDict& out) const;  // a property list file
 
   // Created (with its parents) if missing.

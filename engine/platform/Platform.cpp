@@ -30,7 +30,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_platform_folder_ready() {
 // The page's storage is reached only through IDBFS's whole-folder syncs. They are
 // asynchronous and must never overlap, so their state lives on Module: request(ms) asks
 // for a write that starts within ms (the page asks with 0 as it is hidden or closed);
-// requests while one runs make one more write after it.
+// requests while one runs make one more write after it. (JavaScript: no C++ layout.)
+// clang-format off
 EM_JS(void, reef_mount_folder, (const char* dirUtf8), {
   const dir = UTF8ToString(dirUtf8);
   const save = { timer: 0, busy: false, again: false, usable: false };
@@ -91,6 +92,7 @@ EM_JS(void, reef_save_folder_soon, (), {
 EM_JS(int, reef_folder_saved, (), {
   return !Module.reefSave || !Module.reefSave.pending();
 });
+// clang-format on
 
 void Platform::prepareWritableFolder(const std::string& dir, std::function<void()> ready) {
   pendingReady() = std::move(ready);

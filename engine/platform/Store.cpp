@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "engine/core/Clock.h"
-#include "engine/platform/FolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/StoreSnapshot.h"
 
@@ -78,7 +78,6 @@ bool notARegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
-
 
 // Runs one statement; the first result column of the first row goes to firstValue.
 int exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
@@ -144,9 +143,9 @@ struct Store::Impl {
   Values values;
   std::set<std::string> unsaved;  // keys whose latest value is not in the file yet
   std::atomic<Mode> mode{Mode::Closed};
-  DbHandle db;        // the caller's connection: the appends
+  DbHandle db;  // the caller's connection: the appends
   StmtHandle upsert;
-  DbHandle upkeep;    // the worker's connection: checkpoints
+  DbHandle upkeep;  // the worker's connection: checkpoints
   dev_t device = 0;
   ino_t inode = 0;
   int failedWrites = 0;  // since the last time everything was stored
@@ -388,9 +387,8 @@ struct Store::Impl {
   bool checkpoint(sqlite3* connection, bool truncate) {
     int logFrames = 0;
     int folded = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(connection, nullptr,
-                                             truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                                             &logFrames, &folded);
+    const int rc = sqlite3_wal_checkpoint_v2(
+        connection, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
     if (rc == SQLITE_OK || (rc & 0xFF) == SQLITE_BUSY) return true;
     logDebug(kTag, "checkpoint of %s: %s", path.c_str(), sqlite3_errstr(rc));
     return false;
@@ -493,7 +491,8 @@ bool Store::Impl::open(const std::string& filePath) {
     case SnapshotResult::Ok:
       mode = Mode::Waiting;
       available = true;
-      logWarn(kTag, "store %s is read-only for now (%s); read %zu values, changes are kept and stored once it can be written",
+      logWarn(kTag,
+              "store %s is read-only for now (%s); read %zu values, changes are kept and stored once it can be written",
               filePath.c_str(), sqlite3_errstr(rc), values.size());
       break;
     case SnapshotResult::Missing:

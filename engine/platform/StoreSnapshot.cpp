@@ -1,7 +1,5 @@
 #include "engine/platform/StoreSnapshot.h"
 
-#include "engine/platform/Files.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/platform/Files.h"
 
 namespace reef {
 namespace {

@@ -11,7 +11,6 @@ namespace reef {
 enum class SnapshotResult { Ok, Missing, Damaged, Unreadable };
 
 // Values of the key-value table; `why` says what went wrong otherwise.
-SnapshotResult readStoreSnapshot(const std::string& path, std::map<std::string, std::string>& values,
-                                 std::string& why);
+SnapshotResult readStoreSnapshot(const std::string& path, std::map<std::string, std::string>& values, std::string& why);
 
 }  // namespace reef

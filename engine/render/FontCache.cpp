@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL_ttf.h>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/TextureCache.h"
 
 namespace reef {
@@ -48,7 +48,8 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntNa
   auto font = std::make_shared<BitmapFont>();
   std::string error;
   if (!parseBitmapFont(text, *font, error)) {
-    if (reported_.insert(fntName).second) logWarn(kTag, "bitmap font '%s' is broken: %s", fntName.c_str(), error.c_str());
+    if (reported_.insert(fntName).second)
+      logWarn(kTag, "bitmap font '%s' is broken: %s", fntName.c_str(), error.c_str());
     return nullptr;
   }
   font->name = fntName;
@@ -57,7 +58,8 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntNa
   for (const std::string& page : font->pageFiles) {
     Texture* texture = page.empty() ? nullptr : TextureCache::get().load(folder + page);
     if (texture == nullptr && !page.empty()) texture = TextureCache::get().load(page);
-    if (texture == nullptr && !page.empty()) logWarn(kTag, "bitmap font '%s': page '%s' missing", fntName.c_str(), page.c_str());
+    if (texture == nullptr && !page.empty())
+      logWarn(kTag, "bitmap font '%s': page '%s' missing", fntName.c_str(), page.c_str());
     font->pages.emplace_back(texture);
   }
   bitmap_.emplace(fntName, font);
@@ -81,7 +83,8 @@ std::shared_ptr<const SystemFont> FontCache::systemFont(const std::string& fontN
   // A named face file is used when it exists; any other name (a family) means our default.
   if (!fontName.empty() && (endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf"))) {
     main = files.fullPath(fontName);
-    if (main.empty() && reported_.insert(fontName).second) logWarn(kTag, "font '%s' not found, using the default", fontName.c_str());
+    if (main.empty() && reported_.insert(fontName).second)
+      logWarn(kTag, "font '%s' not found, using the default", fontName.c_str());
   }
   if (main.empty()) main = files.fullPath(kBundledMain);
   if (main.empty()) main = files.fullPath(kSystemMain);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/render/Texture.h"
 #include "engine/core/Types.h"
+#include "engine/render/Texture.h"
 
 namespace reef {
 

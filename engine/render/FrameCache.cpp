@@ -1,7 +1,7 @@
 #include "engine/render/FrameCache.h"
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/TextureCache.h"
 
 namespace reef {
@@ -47,8 +47,7 @@ bool FrameCache::addSheet(const std::string& plistName, const std::string& textu
       ++skipped;
       continue;
     }
-    frames_[entry.first] =
-        Frame::create(texture, Rect(float(x), float(y), float(w), float(h)), entry.first);
+    frames_[entry.first] = Frame::create(texture, Rect(float(x), float(y), float(w), float(h)), entry.first);
   }
   if (skipped > 0 && skipped == static_cast<int>(framesIt->second.asDict().size())) return false;
   return true;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "engine/render/Frame.h"
 #include "engine/core/Object.h"
+#include "engine/render/Frame.h"
 
 namespace reef {
 

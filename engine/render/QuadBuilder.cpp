@@ -35,7 +35,8 @@ Rect QuadBuilder::clampToTexture(const Rect& pixels, const Texture& texture) {
   const float y1 = std::clamp(pixels.maxY(), y0, bounds.height);
   const Rect inside(x0, y0, x1 - x0, y1 - y0);
   if (!(inside.origin == pixels.origin && inside.size == pixels.size)) {
-    logDebug("QuadBuilder", "source (%g, %g, %g, %g) of \"%s\" reaches past its %gx%g picture; drawing (%g, %g, %g, %g)",
+    logDebug("QuadBuilder",
+             "source (%g, %g, %g, %g) of \"%s\" reaches past its %gx%g picture; drawing (%g, %g, %g, %g)",
              pixels.minX(), pixels.minY(), pixels.size.width, pixels.size.height, texture.getName().c_str(),
              bounds.width, bounds.height, inside.minX(), inside.minY(), inside.size.width, inside.size.height);
   }

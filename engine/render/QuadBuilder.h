@@ -2,8 +2,8 @@
 // Two triangles for a rectangle, shared by every textured node.
 #include <vector>
 
-#include "engine/render/Renderer.h"
 #include "engine/core/Types.h"
+#include "engine/render/Renderer.h"
 
 namespace reef {
 

@@ -18,9 +18,7 @@ namespace {
 
 const char* const kTag = "render";
 
-SDL_BlendMode sdlBlend(BlendMode mode) {
-  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 // A desktop Linux with no GPU render node can only have GL rasterised on the processor.
 bool noGpu() {

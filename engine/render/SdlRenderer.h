@@ -18,8 +18,7 @@ namespace reef {
 class SdlRenderer : public Renderer {
  public:
   // Needs SDL video; nullptr, logged, on failure. The view defaults to the design height.
-  static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height,
-                                                   float designHeight);
+  static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height, float designHeight);
   // Needs no display at all.
   static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, float designHeight);
 

@@ -47,8 +47,10 @@ Texture::Texture() {
 }
 
 Texture::~Texture() {
-  if (prevLive_ != nullptr) prevLive_->nextLive_ = nextLive_;
-  else gFirstLive = nextLive_;
+  if (prevLive_ != nullptr)
+    prevLive_->nextLive_ = nextLive_;
+  else
+    gFirstLive = nextLive_;
   if (nextLive_ != nullptr) nextLive_->prevLive_ = prevLive_;
 }
 
@@ -179,9 +181,9 @@ void Texture::forgetRenderer(SDL_Renderer* renderer) {
   if (renderer == gDevice) gDevice = nullptr;
   for (Texture* texture = gFirstLive; texture != nullptr; texture = texture->nextLive_) {
     auto& devices = texture->devices_;
-    devices.erase(std::remove_if(devices.begin(), devices.end(),
-                                 [&](const Device& d) { return d.renderer == renderer; }),
-                  devices.end());
+    devices.erase(
+        std::remove_if(devices.begin(), devices.end(), [&](const Device& d) { return d.renderer == renderer; }),
+        devices.end());
   }
 }
 

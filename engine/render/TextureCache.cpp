@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace reef {
 

@@ -24,7 +24,7 @@ std::size_t ActionRunner::indexOf(std::uint64_t ticket) const {
   const auto at = std::lower_bound(entries_.begin(), entries_.end(), ticket,
                                    [](const Entry& e, std::uint64_t t) { return e.ticket < t; });
   return at != entries_.end() && at->ticket == ticket ? static_cast<std::size_t>(at - entries_.begin())
-                                                       : entries_.size();
+                                                      : entries_.size();
 }
 
 void ActionRunner::stop(std::size_t i, std::vector<Entry>* released) {
@@ -110,9 +110,8 @@ Action* ActionRunner::findByTag(const Node* target, int tag) const {
 int ActionRunner::countFor(const Node* target) const {
   // By address only, so it may be asked about a node that is gone (a live node answers
   // from its own tickets: Node::getNumberOfRunningActions).
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& e) {
-    return e.alive && e.target.get() == target;
-  }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [target](const Entry& e) { return e.alive && e.target.get() == target; }));
 }
 
 std::size_t ActionRunner::size() const { return entries_.size() - dead_; }

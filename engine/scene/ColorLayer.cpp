@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 
 namespace reef {
 

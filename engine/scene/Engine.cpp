@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/scene/ActionRunner.h"
 #include "engine/core/Clock.h"
-#include "engine/physics/ContactWorld.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ContactWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Timers.h"
 
@@ -170,8 +170,7 @@ void Engine::addFrameHook(const std::string& key, std::function<void(float)> hoo
 }
 
 void Engine::removeFrameHook(const std::string& key) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.key == key; }),
-               hooks_.end());
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.key == key; }), hooks_.end());
 }
 
 void Engine::setAnimationInterval(double seconds) {
@@ -203,8 +202,7 @@ void Engine::frame(float dt) {
   // A hook may add or remove hooks: run a copy, skipping those removed meanwhile.
   const std::vector<Hook> hooks = hooks_;
   for (const Hook& hook : hooks) {
-    const bool stillThere =
-        std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.key == hook.key; });
+    const bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.key == hook.key; });
     if (stillThere) hook.fn(dt);
   }
 

@@ -18,12 +18,12 @@ class Scene;
 // Where one frame's work went, in milliseconds. The engine fills it only for a host that
 // asked (setFrameTimes), so a frame nobody watches reads no clock.
 struct FrameTimes {
-  double input = 0.0;     // frame hooks and the queued touches and keys
+  double input = 0.0;  // frame hooks and the queued touches and keys
   double timers = 0.0;
   double actions = 0.0;
   double contacts = 0.0;
-  double draw = 0.0;      // the scene walked into the renderer
-  double present = 0.0;   // the renderer finishing the frame (rasterising, presenting)
+  double draw = 0.0;     // the scene walked into the renderer
+  double present = 0.0;  // the renderer finishing the frame (rasterising, presenting)
 };
 
 struct ContextAttributes {

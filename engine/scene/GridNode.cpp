@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/scene/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
 
 namespace reef {
 

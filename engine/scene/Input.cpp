@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -175,12 +175,24 @@ void Input::dispatchPending() {
   events.swap(pending_);
   for (const Event& e : events) {
     switch (e.kind) {
-      case EventKind::Began: touchBegan(e.id, e.point); break;
-      case EventKind::Moved: touchMoved(e.id, e.point); break;
-      case EventKind::Ended: touchEnded(e.id, e.point); break;
-      case EventKind::Cancelled: touchCancelled(e.id); break;
-      case EventKind::KeyDown: keyPressed(e.key); break;
-      case EventKind::KeyUp: keyReleased(e.key); break;
+      case EventKind::Began:
+        touchBegan(e.id, e.point);
+        break;
+      case EventKind::Moved:
+        touchMoved(e.id, e.point);
+        break;
+      case EventKind::Ended:
+        touchEnded(e.id, e.point);
+        break;
+      case EventKind::Cancelled:
+        touchCancelled(e.id);
+        break;
+      case EventKind::KeyDown:
+        keyPressed(e.key);
+        break;
+      case EventKind::KeyUp:
+        keyReleased(e.key);
+        break;
     }
   }
 }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/FontCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SystemFont.h"
-#include "engine/core/Utf8.h"
 
 namespace reef {
 
@@ -89,9 +89,7 @@ void Label::setLineBreakWithoutSpace(bool on) {
   layout();
 }
 
-void Label::setTextColor(const Rgba& color) {
-  textColor_ = color;
-}
+void Label::setTextColor(const Rgba& color) { textColor_ = color; }
 
 float Label::advanceOf(const std::string& utf8) const {
   if (system_ != nullptr) return static_cast<float>(system_->measure(utf8));
@@ -173,18 +171,24 @@ namespace {
 
 float alignedX(TextAlign align, float box, float line) {
   switch (align) {
-    case TextAlign::Left: return 0.0f;
-    case TextAlign::Center: return std::floor((box - line) / 2.0f);
-    case TextAlign::Right: return box - line;
+    case TextAlign::Left:
+      return 0.0f;
+    case TextAlign::Center:
+      return std::floor((box - line) / 2.0f);
+    case TextAlign::Right:
+      return box - line;
   }
   return 0.0f;
 }
 
 float textTop(TextVAlign valign, float box, float text) {
   switch (valign) {
-    case TextVAlign::Top: return box;
-    case TextVAlign::Center: return box - std::floor((box - text) / 2.0f);
-    case TextVAlign::Bottom: return text;
+    case TextVAlign::Top:
+      return box;
+    case TextVAlign::Center:
+      return box - std::floor((box - text) / 2.0f);
+    case TextVAlign::Bottom:
+      return text;
   }
   return box;
 }
@@ -256,7 +260,8 @@ void Label::draw(Renderer& renderer, const Transform& world, float alpha) {
       const float tw = texture->getContentSize().width;
       const float th = texture->getContentSize().height;
       for (const GlyphQuad& q : quads_) {
-        if (q.page == static_cast<int>(page)) QuadBuilder::append(v, world, q.dest, QuadBuilder::uvOf(q.source, tw, th), color);
+        if (q.page == static_cast<int>(page))
+          QuadBuilder::append(v, world, q.dest, QuadBuilder::uvOf(q.source, tw, th), color);
       }
       if (!v.empty()) renderer.drawTriangles(texture, v.data(), static_cast<int>(v.size()), getBlendMode());
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/render/BitmapFont.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace reef {
 

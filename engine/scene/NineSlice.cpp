@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/FrameCache.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 
 namespace reef {
 
@@ -56,8 +56,7 @@ NineSlice* NineSlice::createWithTexture(Texture* texture, const Rect& source, co
   return slice->initWithTexture(texture, source, centre, picture) ? slice : nullptr;
 }
 
-bool NineSlice::initWithTexture(Texture* texture, const Rect& source, const Rect& centre,
-                                const std::string& picture) {
+bool NineSlice::initWithTexture(Texture* texture, const Rect& source, const Rect& centre, const std::string& picture) {
   if (!Node::init()) return false;
   texture_ = texture;
   source_ = source;
@@ -132,8 +131,7 @@ std::vector<NineSlice::Patch> NineSlice::patches() const {
   if (sample_.size.width <= 0.0f || sample_.size.height <= 0.0f) return out;  // nothing of it is on the picture
   const Spans cols = spansOf(sample_.minX(), sample_.size.width, centre_.minX(), centre_.size.width, size.width);
   // Rows counted from the top in the picture; the node's y grows upwards.
-  const Spans rows =
-      spansOf(sample_.minY(), sample_.size.height, centre_.minY(), centre_.size.height, size.height);
+  const Spans rows = spansOf(sample_.minY(), sample_.size.height, centre_.minY(), centre_.size.height, size.height);
   for (int r = 0; r < 3; ++r) {
     const float top = size.height - rows.dest[r];
     const float bottom = size.height - rows.dest[r + 1];

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/render/Frame.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace reef {
 

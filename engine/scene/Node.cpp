@@ -7,9 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/physics/Body.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/ActionRunner.h"
-#include "engine/physics/Body.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Timers.h"
 
@@ -199,9 +199,7 @@ bool Node::isIdentity() const {
          anchor_.x * size_.width == 0.0f && anchor_.y * size_.height == 0.0f;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const {
-  return nodeToWorldTransform().inverse().apply(world);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return nodeToWorldTransform().inverse().apply(world); }
 
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
 
@@ -292,9 +290,7 @@ void Node::unschedule(const std::string& key) { Timers::get().remove(this, key);
 
 bool Node::isScheduled(const std::string& key) const { return Timers::get().has(this, key); }
 
-void Node::unscheduleAllTimers() {
-  Timers::get().removeAll(this);
-}
+void Node::unscheduleAllTimers() { Timers::get().removeAll(this); }
 
 void Node::scheduleUpdate() { Timers::get().addUpdate(this); }
 
@@ -354,7 +350,7 @@ std::string Node::typeName() const {
   const char* const mangled = typeid(*this).name();
   int status = 0;
   const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          std::free);
+                                                         std::free);
   std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
   const auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);

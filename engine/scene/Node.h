@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Body.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
+#include "engine/physics/Body.h"
 
 namespace reef {
 

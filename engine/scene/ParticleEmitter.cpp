@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
-#include "engine/render/QuadBuilder.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -187,7 +187,7 @@ struct ParticleEmitter::Effect {
   ParticleConfig config;
   std::string source;
   std::vector<Draw> draws;
-  std::vector<int> fills;  // the fields no birth draws
+  std::vector<int> fills;     // the fields no birth draws
   float start[kFields] = {};  // a birth before its draws: the settings that do not vary
   bool fixedDirection = false;
   float directionCos = 1.0f, directionSin = 0.0f;
@@ -467,7 +467,6 @@ namespace {
 void fill(float* at, float value, int count) {
   for (int i = 0; i < count; ++i) at[i] = value;
 }
-
 
 // base + var * (a uniform -1..1) into `count` floats, the counter going up by one a float.
 void drawInto(float* at, float base, float var, uint32_t counter, uint32_t key, int count) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleConfig.h"
-#include "engine/render/Texture.h"
 
 namespace reef {
 

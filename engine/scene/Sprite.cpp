@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/render/FrameCache.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"

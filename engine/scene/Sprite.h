@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/render/Frame.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 namespace reef {
 

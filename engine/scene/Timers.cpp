@@ -9,8 +9,7 @@ template <class Entry>
 std::size_t indexIn(const std::vector<Entry>& entries, std::uint64_t ticket) {
   const auto at = std::lower_bound(entries.begin(), entries.end(), ticket,
                                    [](const Entry& e, std::uint64_t t) { return e.ticket < t; });
-  return at != entries.end() && at->ticket == ticket ? static_cast<std::size_t>(at - entries.begin())
-                                                      : entries.size();
+  return at != entries.end() && at->ticket == ticket ? static_cast<std::size_t>(at - entries.begin()) : entries.size();
 }
 
 void forgetTicket(std::vector<std::uint64_t>& tickets, std::uint64_t ticket) {
@@ -28,14 +27,13 @@ std::size_t Timers::timerIndex(std::uint64_t ticket) const { return indexIn(time
 
 std::size_t Timers::updateIndex(std::uint64_t ticket) const { return indexIn(updates_, ticket); }
 
-void Timers::add(Node* target, const std::string& key, Node::TimerFn fn, float interval, unsigned repeat,
-                 float delay) {
+void Timers::add(Node* target, const std::string& key, Node::TimerFn fn, float interval, unsigned repeat, float delay) {
   if (target == nullptr) return;
   remove(target, key);
   const std::uint64_t ticket = ++nextTicket_;
   target->timerTickets_.push_back(ticket);
-  timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0, 0,
-                     ticket, true});
+  timers_.push_back(
+      {target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay), 0.0, 0, ticket, true});
 }
 
 void Timers::remove(Node* target, const std::string& key) {
@@ -150,8 +148,7 @@ void Timers::compactIfWorthIt() {
 void Timers::compact() {
   // Dead entries hold nothing by now (their callbacks went when they died): nothing here
   // can call back in.
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.alive; }),
-                timers_.end());
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.alive; }), timers_.end());
   updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return !u.alive; }),
                  updates_.end());
   deadTimers_ = 0;

@@ -1,6 +1,5 @@
 #include "engine/ui/Box.h"
 
-
 namespace reef {
 
 Box* Box::create() { return make<Box>(); }

@@ -22,8 +22,7 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
 
 Node* CheckBox::addPicture(const std::string& name, int z) {
   if (name.empty()) return nullptr;
-  Sprite* const sprite =
-      kind_ == PictureKind::File ? Sprite::createWithFile(name) : Sprite::createWithFrameName(name);
+  Sprite* const sprite = kind_ == PictureKind::File ? Sprite::createWithFile(name) : Sprite::createWithFrameName(name);
   if (sprite == nullptr) {
     logWarn(kTag, "check box picture '%s' is missing; that look stays empty", name.c_str());
     return nullptr;
@@ -32,9 +31,8 @@ Node* CheckBox::addPicture(const std::string& name, int z) {
   return sprite;
 }
 
-bool CheckBox::init(const std::string& background, const std::string& backgroundSelected,
-                    const std::string& checkMark, const std::string& backgroundDisabled,
-                    const std::string& checkMarkDisabled, PictureKind kind) {
+bool CheckBox::init(const std::string& background, const std::string& backgroundSelected, const std::string& checkMark,
+                    const std::string& backgroundDisabled, const std::string& checkMarkDisabled, PictureKind kind) {
   if (!Control::init()) return false;
   setTouchEnabled(true);
   kind_ = kind;

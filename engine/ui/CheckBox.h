@@ -17,9 +17,8 @@ class CheckBox : public Control {
   static CheckBox* create(const std::string& background, const std::string& backgroundSelected,
                           const std::string& checkMark, const std::string& backgroundDisabled,
                           const std::string& checkMarkDisabled, PictureKind kind = PictureKind::File);
-  virtual bool init(const std::string& background, const std::string& backgroundSelected,
-                    const std::string& checkMark, const std::string& backgroundDisabled,
-                    const std::string& checkMarkDisabled, PictureKind kind);
+  virtual bool init(const std::string& background, const std::string& backgroundSelected, const std::string& checkMark,
+                    const std::string& backgroundDisabled, const std::string& checkMarkDisabled, PictureKind kind);
   bool init() override { return init("", "", "", "", "", PictureKind::File); }
 
   void setSelected(bool selected);

@@ -51,10 +51,17 @@ void Control::dispatch(TouchPhase phase, Touch& touch) {
   // Keep this control alive through handlers that remove it (a button closing its window).
   const Handle<Control> keep(this);
   switch (phase) {
-    case TouchPhase::Moved: onTouchMoved(touch); break;
-    case TouchPhase::Ended: onTouchEnded(touch); break;
-    case TouchPhase::Cancelled: onTouchCancelled(touch); break;
-    case TouchPhase::Began: break;
+    case TouchPhase::Moved:
+      onTouchMoved(touch);
+      break;
+    case TouchPhase::Ended:
+      onTouchEnded(touch);
+      break;
+    case TouchPhase::Cancelled:
+      onTouchCancelled(touch);
+      break;
+    case TouchPhase::Began:
+      break;
   }
   if (Control* const up = interceptor()) up->interceptTouch(phase, this, touch);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/scene/NineSlice.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
 
 namespace reef {
@@ -166,8 +166,8 @@ void ListView::refreshLayout() {
     total += horizontal() ? s.width * item->getScaleX() : s.height * item->getScaleY();
   }
   if (items_.size() > 1) total += margin_ * static_cast<float>(items_.size() - 1);
-  innerSize_ = horizontal() ? Size(std::max(view.width, total), view.height)
-                            : Size(view.width, std::max(view.height, total));
+  innerSize_ =
+      horizontal() ? Size(std::max(view.width, total), view.height) : Size(view.width, std::max(view.height, total));
   inner_->setContentSize(innerSize_);
 
   float along = 0.0f;
@@ -190,8 +190,7 @@ void ListView::refreshLayout() {
 
 float ListView::maxDistance() const {
   const Size& view = getContentSize();
-  return horizontal() ? std::max(0.0f, innerSize_.width - view.width)
-                      : std::max(0.0f, innerSize_.height - view.height);
+  return horizontal() ? std::max(0.0f, innerSize_.width - view.width) : std::max(0.0f, innerSize_.height - view.height);
 }
 
 void ListView::setDistance(float distance) {
@@ -328,8 +327,10 @@ void ListView::dragBy(float along) {
   if (bounce_) {
     // Past an end the content lags behind the finger, up to a limit.
     const float limit = kMaxOverscroll * (horizontal() ? getContentSize().width : getContentSize().height);
-    if (next < 0.0f) next = std::max(-limit, std::min(before, 0.0f) + (next - std::min(before, 0.0f)) * kOverscrollResistance);
-    if (next > max) next = std::min(max + limit, std::max(before, max) + (next - std::max(before, max)) * kOverscrollResistance);
+    if (next < 0.0f)
+      next = std::max(-limit, std::min(before, 0.0f) + (next - std::min(before, 0.0f)) * kOverscrollResistance);
+    if (next > max)
+      next = std::min(max + limit, std::max(before, max) + (next - std::max(before, max)) * kOverscrollResistance);
   } else {
     next = std::clamp(next, 0.0f, max);
   }
@@ -348,7 +349,8 @@ void ListView::endDrag() {
   bounceFrom_ = distance_;
   bounceTo_ = atStart ? 0.0f : max;
   bounceElapsed_ = 0.0f;
-  schedule(kBounceKey, [this](float dt) { bounceStep(dt); }, 0.0f);
+  schedule(
+      kBounceKey, [this](float dt) { bounceStep(dt); }, 0.0f);
   if (atStart) {
     emit(horizontal() ? ScrollEvent::BounceLeft : ScrollEvent::BounceTop);
   } else {

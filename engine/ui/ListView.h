@@ -118,8 +118,8 @@ class ListView : public Control {
   std::string backgroundName_;
   PictureKind backgroundKind_ = PictureKind::File;
   bool backgroundNineSlice_ = false;
-  std::vector<Node*> items_;         // children of inner_, in order
-  std::vector<Handle<Node>> held_;   // the same, kept alive so a stray removal cannot dangle
+  std::vector<Node*> items_;        // children of inner_, in order
+  std::vector<Handle<Node>> held_;  // the same, kept alive so a stray removal cannot dangle
   Size innerSize_;
   float distance_ = 0.0f;
 

@@ -1,8 +1,8 @@
 #include "engine/ui/PushButton.h"
 
-#include "engine/scene/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/Control.h"
 #include "engine/core/Types.h"
+#include "engine/ui/Control.h"
 
 namespace reef {
 

@@ -8,14 +8,14 @@
 #include "app/HostServices.h"
 #include "data/RoomListModel.h"
 #include "engine/core/Clock.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/GameScene.h"
 #include "player/Player.h"
 
@@ -51,8 +51,8 @@ bool DesktopHost::prepare(const HostOptions& options, std::string& error) {
 
   reef::Engine::get().setFrameSize(options.frameSize);
   const DesktopServices::PayAnswer pay = options.hostPay == "fail"    ? DesktopServices::PayAnswer::Fail
-                                        : options.hostPay == "never" ? DesktopServices::PayAnswer::Never
-                                                                     : DesktopServices::PayAnswer::Success;
+                                         : options.hostPay == "never" ? DesktopServices::PayAnswer::Never
+                                                                      : DesktopServices::PayAnswer::Success;
   services_.configure(pay, options.hostDelay, options.hostPoints);
   HostServices::install(&services_);
   services_.start();

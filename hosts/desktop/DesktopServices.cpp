@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "data/ShopModel.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "player/BridgeUtils.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "FrameDriver.h"
 
 #include "FrameStats.h"
-
 #include "app/Analytics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/scene/Engine.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 
 bool ScreenCapture::save(reef::SdlRenderer& renderer, const std::string& file, std::string& error) {
   reef::Scene* const scene = reef::Engine::get().getRunningScene();

@@ -322,8 +322,8 @@ int ScriptRunner::run(FrameDriver& driver, const StateDump& dump) {
       }
     }
     if (!alive) {
-      std::fprintf(stderr, "fishgame: %s line %d: the game ended; the rest of the script is skipped\n",
-                   name_.c_str(), c.line);
+      std::fprintf(stderr, "fishgame: %s line %d: the game ended; the rest of the script is skipped\n", name_.c_str(),
+                   c.line);
       break;
     }
   }
@@ -367,8 +367,8 @@ bool ScriptRunner::expect(const Command& command, const std::string& json, std::
   double wanted = 0;
   const bool wantedNumber = toNumber(command.value, wanted);
   double have = 0;
-  const bool haveNumber = at->IsNumber() ? (have = at->GetDouble(), true)
-                                         : at->IsString() && toNumber(at->GetString(), have);
+  const bool haveNumber =
+      at->IsNumber() ? (have = at->GetDouble(), true) : at->IsString() && toNumber(at->GetString(), have);
   if (haveNumber && wantedNumber) return ordered(have, op, wanted);
   if (at->IsString()) return ordered(std::string(at->GetString(), at->GetStringLength()), op, command.value);
   if (at->IsBool() && equality) return ordered(std::string(at->GetBool() ? "true" : "false"), op, command.value);

@@ -56,7 +56,7 @@ class ScriptRunner {
 
   std::string name_;
   std::vector<Command> commands_;
-  bool held_ = false;         // a finger is down when the next script starts
-  bool heldAfter_ = false;    // ... and when the parsed one ends
+  bool held_ = false;       // a finger is down when the next script starts
+  bool heldAfter_ = false;  // ... and when the parsed one ends
   reef::Vec2 finger_;
 };

@@ -15,8 +15,8 @@ std::string number(double value) {
 }  // namespace
 
 std::string SessionRecorder::replayFlags(const HostOptions& o) {
-  std::string flags = "--headless --seed " + std::to_string(o.seed) + " --size " +
-                      number(o.frameSize.width) + "x" + number(o.frameSize.height);
+  std::string flags = "--headless --seed " + std::to_string(o.seed) + " --size " + number(o.frameSize.width) + "x" +
+                      number(o.frameSize.height);
   if (!o.date.empty()) flags += " --date " + o.date;
   if (!o.lang.empty()) flags += " --lang " + o.lang;
   if (o.roomId >= 0) flags += " --room " + std::to_string(o.roomId);

@@ -56,7 +56,7 @@ class SessionRecorder {
   bool moveHeld_ = false;  // a move waits: a later move in its frame replaces it
   uint64_t moveFrame_ = 0;
   reef::Vec2 movePoint_;
-  reef::Vec2 fingerAt_;    // where the finger is as the script has it
-  int shifted_ = 0;        // inputs a frame later than in the session
+  reef::Vec2 fingerAt_;  // where the finger is as the script has it
+  int shifted_ = 0;      // inputs a frame later than in the session
   bool finished_ = false;
 };

@@ -12,11 +12,11 @@
 #include "app/CommonGlobal.h"
 #include "combat/CannonWidget.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Engine.h"
 #include "engine/platform/Files.h"
-#include "engine/scene/Node.h"
 #include "engine/platform/OutputFile.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "fish/FishLogic.h"
 #include "game/GameScene.h"
@@ -336,18 +336,9 @@ void dialogs(JsonWriter& out, const DumpContext&) {
 }
 
 const SectionRow kSections[] = {
-    {"frame", frame},
-    {"scene", scene},
-    {"design", design},
-    {"visible", visible},
-    {"player", player},
-    {"host", host},
-    {"loading", loading},
-    {"game", game},
-    {"audio", audio},
-    {"stack", stack},
-    {"dialogs", dialogs},
-    {"nodes", nodes},
+    {"frame", frame},   {"scene", scene}, {"design", design},   {"visible", visible},
+    {"player", player}, {"host", host},   {"loading", loading}, {"game", game},
+    {"audio", audio},   {"stack", stack}, {"dialogs", dialogs}, {"nodes", nodes},
 };
 
 // Length of the valid UTF-8 sequence at text[i], 0 if there is none.

@@ -1,10 +1,10 @@
 #pragma once
 // The JSON state dump that scripts, tests and bug reports read: one object whose sections
 // come from a table in StateDump.cpp (add a row for a new section; keys, once there, stay).
-#include <string>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <string>
 
 class DesktopServices;
 

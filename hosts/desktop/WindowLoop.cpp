@@ -9,10 +9,10 @@
 #include "FrameStats.h"
 #include "ScreenCapture.h"
 #include "SessionRecorder.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 
 namespace {
 constexpr const char* kTag = "window";

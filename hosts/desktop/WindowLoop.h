@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FrameDriver.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Types.h"
+#include "engine/scene/Input.h"
 
 class SessionRecorder;
 
@@ -79,7 +79,7 @@ class WindowLoop : public FrameDriver {
   std::unique_ptr<reef::SdlRenderer> renderer_;
   float designHeight_ = 0.0f;
   Pacing pacing_ = Pacing::Timer;
-  Clock::time_point deadline_{};   // when the next frame starts on the timer's schedule
+  Clock::time_point deadline_{};  // when the next frame starts on the timer's schedule
   Clock::time_point lastStart_{};
   Clock::time_point vsyncFrom_{};  // the start of the frames that test vsync's rate
   int vsyncFrames_ = 0;

@@ -17,11 +17,11 @@
 #include "StateDump.h"
 #include "WindowLoop.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudio.h"
 #include "engine/core/Clock.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
-#include "engine/audio/SdlAudio.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 constexpr int kUsageError = 2;

@@ -11,15 +11,15 @@
 
 #include "ScreenCapture.h"
 #include "WindowLoop.h"
+#include "engine/core/Log.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/SdlRenderer.h"
 
 namespace {
 constexpr int kMouseFinger = 0;
-constexpr std::size_t kSamples = 240;      // four seconds of animation frames
+constexpr std::size_t kSamples = 240;  // four seconds of animation frames
 constexpr double kStatsWindowMs = 2000.0;
 // A step is taken once this much of it is owed, so a 60 Hz display whose frames come a
 // hair early or late still gets exactly one step each (the debt carries to the next).

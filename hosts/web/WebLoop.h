@@ -69,7 +69,7 @@ class WebLoop : public FrameDriver {
   double lastTouchMs_ = -1e9;
   static constexpr int64_t kFree = -1;
   static constexpr int64_t kLifting = -2;  // lifted, its end not yet handed on
-  std::vector<int64_t> fingers_;  // slot i: the SDL finger that is engine finger i, or the above
+  std::vector<int64_t> fingers_;           // slot i: the SDL finger that is engine finger i, or the above
   // A finger lifted in the same batch of events that put it down is lifted a step later:
   // the game sees every touch for at least one frame, however quick the tap.
   struct Lift {

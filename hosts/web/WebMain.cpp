@@ -17,10 +17,10 @@
 #include "StateDump.h"
 #include "WebLoop.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Engine.h"
+#include "engine/audio/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/audio/SdlAudio.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 constexpr const char* kTag = "web";
@@ -43,7 +43,9 @@ WebSession& session() {
 bool running() { return session().loop != nullptr; }
 
 void tellPage(const char* what) {
+  // clang-format off
   EM_ASM({ if (Module.fishgameStatus) Module.fishgameStatus(UTF8ToString($0)); }, what);
+  // clang-format on
 }
 
 void endRun() {
@@ -157,8 +159,8 @@ int main(int argc, char** argv) {
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
   const double ratio = emscripten_get_device_pixel_ratio();
   if (cssWidth >= 1.0 && cssHeight >= 1.0) {
-    s.options.frameSize = reef::Size(static_cast<float>(std::round(cssWidth * ratio)),
-                                     static_cast<float>(std::round(cssHeight * ratio)));
+    s.options.frameSize =
+        reef::Size(static_cast<float>(std::round(cssWidth * ratio)), static_cast<float>(std::round(cssHeight * ratio)));
   }
   // The browser storage is read asynchronously; the game starts once it is in.
   reef::Platform::prepareWritableFolder(kDataDir, start);

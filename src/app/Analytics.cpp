@@ -1,7 +1,7 @@
 #include "app/Analytics.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 constexpr const char* kTag = "Analytics";

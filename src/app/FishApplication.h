@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Engine.h"
 #include "engine/core/Types.h"
+#include "engine/scene/Engine.h"
 
 class FishApplication : public reef::AppBase {
  public:

@@ -9,8 +9,8 @@ class HostServices {
   virtual ~HostServices() = default;
 
   virtual void showAd(int type) = 0;
-  virtual void pay(const std::string& orderId, int price, const std::string& name, int id,
-                   const std::string& notifyUrl, int type) = 0;
+  virtual void pay(const std::string& orderId, int price, const std::string& name, int id, const std::string& notifyUrl,
+                   int type) = 0;
   virtual void queryPoint() = 0;
   virtual void spendPoint(int points) = 0;
 

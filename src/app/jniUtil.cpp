@@ -111,8 +111,8 @@ void jniUtil::pay(const char* orderId, int price, const char* name, int id, cons
   const reef::LocalRef<jstring> item = argument(env, name);
   const reef::LocalRef<jstring> url = argument(env, notifyUrl);
   char what[160];
-  std::snprintf(what, sizeof what, "pay(order %s, price %d, item %d, type %d)",
-                orderId != nullptr ? orderId : "(null)", price, id, type);
+  std::snprintf(what, sizeof what, "pay(order %s, price %d, item %d, type %d)", orderId != nullptr ? orderId : "(null)",
+                price, id, type);
   callVoid("pay", kPaySignature, what, order.get(), static_cast<jint>(price), item.get(), static_cast<jint>(id),
            url.get(), static_cast<jint>(type));
 }
@@ -179,8 +179,8 @@ jstring str2jstring(JNIEnv* env, const char* text) {
   env->SetByteArrayRegion(bytes.get(), 0, static_cast<jsize>(length), reinterpret_cast<const jbyte*>(text));
   const reef::LocalRef<jstring> charset(env, env->NewStringUTF(kCharset));
   if (reef::JavaBridge::clearException(env, kCharset) || !charset) return nullptr;
-  reef::LocalRef<jstring> made(env, static_cast<jstring>(env->NewObject(stringClass.get(), init, bytes.get(),
-                                                                        charset.get())));
+  reef::LocalRef<jstring> made(
+      env, static_cast<jstring>(env->NewObject(stringClass.get(), init, bytes.get(), charset.get())));
   if (reef::JavaBridge::clearException(env, "String(byte[], String)")) return nullptr;
   return made.release();
 }

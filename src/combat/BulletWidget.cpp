@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/physics/Body.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Engine.h"
 #include "game/ContactBody.h"
 
 namespace {
@@ -18,8 +18,8 @@ BulletWidget* BulletWidget::create(const reef::Vec2& position, float direction, 
   BulletWidget* const bullet = reef::spawn<BulletWidget>();
   bullet->setPosition(position);
   const double radians = static_cast<double>(direction) / 180.0 * M_PI;
-  bullet->velocity = reef::Vec2(static_cast<float>(std::cos(radians) * kSpeed),
-                                static_cast<float>(std::sin(radians) * kSpeed));
+  bullet->velocity =
+      reef::Vec2(static_cast<float>(std::cos(radians) * kSpeed), static_cast<float>(std::sin(radians) * kSpeed));
   bullet->direction = direction;
   bullet->model = row;
   bullet->serial = ++lastSerial;

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "data/BulletModel.h"
-#include "engine/ui/Control.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Control.h"
 
 class BulletWidget : public reef::Control {
  public:

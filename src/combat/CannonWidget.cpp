@@ -10,8 +10,8 @@
 #include "data/BulletMapModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PushButton.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/PushButton.h"
 #include "game/GameScene.h"
 #include "services/AudioManager.h"
 

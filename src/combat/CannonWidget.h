@@ -2,9 +2,9 @@
 // The player's cannon at the bottom centre of the fishing screen: base, a barrel that turns
 // toward the finger, level buttons 1..10 that wrap, and a plate with the price of a shot.
 // It only turns and launches; the scene decides when to fire and takes the gold.
-#include "engine/ui/Control.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Control.h"
 
 class CannonWidget : public reef::Control {
  public:
@@ -45,8 +45,8 @@ class CannonWidget : public reef::Control {
   CannonWidget() = default;
 
  private:
-  reef::Sprite* base = nullptr;    // child of the widget
-  reef::Sprite* barrel = nullptr;  // child of the base
+  reef::Sprite* base = nullptr;       // child of the widget
+  reef::Sprite* barrel = nullptr;     // child of the base
   reef::Label* priceLabel = nullptr;  // child of the plate
   int level = kMinLevel;
   unsigned shotsFired = 0;  // picks the shot's sound

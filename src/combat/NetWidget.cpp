@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/physics/Body.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/InstantActions.h"
+#include "engine/actions/TurnActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/actions/TurnActions.h"
+#include "engine/physics/Body.h"
 #include "game/ContactBody.h"
 
 NetWidget* NetWidget::create(const reef::Vec2& position) {

@@ -1,8 +1,8 @@
 #pragma once
 // The net a bullet opens where it meets a fish: a short scale-and-fade of 0.65 s, then gone.
 // Which fish it catches is the scene's business; the net only carries the firing level.
-#include "engine/ui/Control.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Control.h"
 
 class NetWidget : public reef::Control {
  public:

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "engine/platform/Files.h"
 
 AnimationFrameModel* AnimationFrameModel::getInstance() {
   static AnimationFrameModel* instance = [] {
@@ -22,7 +22,7 @@ float AnimationFrameModel::cycleDuration(int p) {
     float duration;
   };
   static const Span kSpans[] = {
-      {1000, 1010, 1.33f}, {1011, 1011, 1.3f}, {1012, 1012, 1.9f},  {1013, 1013, 1.0f},
+      {1000, 1010, 1.33f}, {1011, 1011, 1.3f},  {1012, 1012, 1.9f},  {1013, 1013, 1.0f},
       {1014, 1014, 1.33f}, {1015, 1015, 0.73f}, {1016, 1016, 0.76f}, {1017, 1017, 1.7f},
       {1018, 1018, 1.03f}, {1019, 1019, 1.83f}, {1020, 1020, 2.0f},
   };

@@ -1,11 +1,11 @@
 #pragma once
 // One cannon level from "configs/datas/betterymodel.frefile". The table itself lives in the
 // class-wide map `models`; `inst` is the access object that getInstance() returns.
+#include <rapidjson/document.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 // The name is kept on purpose (docs/architecture.md).
 class BetteryModel {

@@ -1,8 +1,8 @@
 #pragma once
 // One row of "configs/datas/FishCollectModel.frefile".
-#include <string>
-
 #include <rapidjson/document.h>
+
+#include <string>
 
 struct FishCollectionModel {
   void setJsonValue(const rapidjson::Value& row, const std::string& source = "FishCollectModel");

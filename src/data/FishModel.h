@@ -1,9 +1,9 @@
 #pragma once
 // One fish kind from "configs/datas/fishmodel.frefile", with the draws the spawner and the
 // catch rule make from it. A plain value: every sprite and spawner record holds a copy.
-#include <string>
-
 #include <rapidjson/document.h>
+
+#include <string>
 
 class FishModel {
  public:

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ void FishPathMapModel::reloadForTest() {
 
 const std::vector<std::string>& FishPathMapModel::formationFileNames() {
   static const std::vector<std::string> names = {
-      "lingxin.xml",    "rectangle.xml", "rectangle2.xml", "rectangle3.xml", "rhombus.xml",
-      "rhombus2.xml",   "shuangxian.xml", "triangle.xml",  "triangle2.xml",  "snake.xml",
-      "snake2.xml",     "snake3.xml",    "snake4.xml",     "snake5.xml",
+      "lingxin.xml",  "rectangle.xml",  "rectangle2.xml", "rectangle3.xml", "rhombus.xml",
+      "rhombus2.xml", "shuangxian.xml", "triangle.xml",   "triangle2.xml",  "snake.xml",
+      "snake2.xml",   "snake3.xml",     "snake4.xml",     "snake5.xml",
   };
   return names;
 }

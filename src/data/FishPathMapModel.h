@@ -3,10 +3,9 @@
 // the formations under "configs/square/" (named sets of paths for the formation wave).
 // Read and measured once, on first use.
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "data/FishPathModel.h"
 

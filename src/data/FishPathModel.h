@@ -8,9 +8,9 @@
 struct FishPathModel {
   std::map<int, FishPathPoint> points;  // point index 0, 1, 2, ... -> point
   double length = 0.0;
-  int fish_id = 0;    // the fish kind that swims this path in a formation
-  int speed = 0;      // design units per second
-  int numcount = 0;   // fish following each other on the path
+  int fish_id = 0;   // the fish kind that swims this path in a formation
+  int speed = 0;     // design units per second
+  int numcount = 0;  // fish following each other on the path
   double start_time = 0.0;
   double between_time = 0.0;
   double total_time = 0.0;  // how long the formation wave lasts

@@ -1,11 +1,11 @@
 #pragma once
 // One online-reward step from "configs/datas/onlinemodel.frefile". Steps live in the
 // class-wide map `models` (id -> step, ids 0, 1, 2, ...); `inst` is the access object.
+#include <rapidjson/document.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 class OnlineModel {
  public:

@@ -1,11 +1,11 @@
 #pragma once
 // One lobby room from "configs/datas/roommodel.frefile". A plain value: the fishing
 // screen keeps its own copy of the chosen room.
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 class RoomModel {
  public:

@@ -1,11 +1,11 @@
 #pragma once
 // One store item from "configs/datas/shopmodel.frefile". The table lives in the
 // class-wide map `models` (id -> item); `inst` is the access object.
+#include <rapidjson/document.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 class ShopModel {
  public:

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "services/JsonText.h"
 #include "services/StringUtil.h"
 
@@ -23,8 +23,8 @@ const char* typeName(const rapidjson::Value& v) {
 }
 
 void logWrongType(const rapidjson::Value& value, const char* key, const char* wanted, const std::string& fileName) {
-  reef::logWarn(kTag, "%s: \"%s\" holds %s, not %s; field left at its default", TableReader::shortName(fileName).c_str(),
-                key, typeName(value), wanted);
+  reef::logWarn(kTag, "%s: \"%s\" holds %s, not %s; field left at its default",
+                TableReader::shortName(fileName).c_str(), key, typeName(value), wanted);
 }
 
 }  // namespace
@@ -71,8 +71,7 @@ void TableReader::readInt(const rapidjson::Value& row, const char* key, int& fie
   }
 }
 
-void TableReader::readDouble(const rapidjson::Value& row, const char* key, double& field,
-                             const std::string& fileName) {
+void TableReader::readDouble(const rapidjson::Value& row, const char* key, double& field, const std::string& fileName) {
   const auto it = row.FindMember(key);
   if (it == row.MemberEnd()) return;
   if (it->value.IsNumber()) {

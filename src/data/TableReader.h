@@ -2,10 +2,10 @@
 // The shared steps of every ".frefile" table: read the scrambled file, unscramble it,
 // parse it as a JSON array of objects; and typed field reads that leave a field at its
 // default when the key is absent or holds another JSON type (logged with the file name).
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <string>
-
-#include <rapidjson/document.h>
 
 class TableReader {
  public:
@@ -19,8 +19,7 @@ class TableReader {
   static void readInt(const rapidjson::Value& row, const char* key, int& field, const std::string& fileName);
   // "number": any JSON number, as a double.
   static void readDouble(const rapidjson::Value& row, const char* key, double& field, const std::string& fileName);
-  static void readString(const rapidjson::Value& row, const char* key, std::string& field,
-                         const std::string& fileName);
+  static void readString(const rapidjson::Value& row, const char* key, std::string& field, const std::string& fileName);
 
   // "a_b" range text: both bounds only when split gives at least two pieces, else both 0.
   static void splitRange(const std::string& text, int& low, int& high);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 bool XmlJsonConfig::init(const std::string& fileName) {
   std::string bytes;

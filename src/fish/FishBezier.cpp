@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scene/Node.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Node.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // The piece is given in absolute design points and held relative to the start position once
 // the action starts; movement that other code gives the fish meanwhile is kept (drift).
 #include "data/_FishBezierConfig.h"
-#include "engine/scene/Action.h"
 #include "engine/core/Types.h"
+#include "engine/scene/Action.h"
 
 class FishBezier : public reef::IntervalAction {
  public:

@@ -5,11 +5,10 @@
 
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
-
 #include "services/AudioManager.h"
 
 namespace {
@@ -41,7 +40,8 @@ bool FishLogic::init() {
     infos.push_back(std::move(info));
   }
   groupTimer = 0.0;
-  schedule("updateLogic", [this](float dt) { updateLogic(dt); }, 1.0f);
+  schedule(
+      "updateLogic", [this](float dt) { updateLogic(dt); }, 1.0f);
   return true;
 }
 
@@ -118,8 +118,7 @@ bool FishLogic::formationRemains() {
       const float tx = vx > 0 ? (win.width + reach - at.x) / vx : vx < 0 ? (at.x + reach) / -vx : 1e9f;
       const float ty = vy > 0 ? (win.height + reach - at.y) / vy : vy < 0 ? (at.y + reach) / -vy : 1e9f;
       if (std::min(tx, ty) > kLeaveLead) remains = true;
-    } else if (waveFishSeen.count(key) == 0 &&
-               vx * (win.width / 2 - at.x) + vy * (win.height / 2 - at.y) > 0.0f) {
+    } else if (waveFishSeen.count(key) == 0 && vx * (win.width / 2 - at.x) + vy * (win.height / 2 - at.y) > 0.0f) {
       remains = true;  // still on its way in (one heading away slipped past unseen)
     }
   }

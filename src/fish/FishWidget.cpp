@@ -7,17 +7,17 @@
 
 #include "data/AnimationFrameModel.h"
 #include "data/FishPathMapModel.h"
-#include "engine/physics/Body.h"
-#include "fish/FishBezier.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/FrameAnimation.h"
-#include "engine/render/FrameCache.h"
 #include "engine/actions/InstantActions.h"
-#include "engine/core/Log.h"
 #include "engine/actions/MoveActions.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/GameScene.h"
+#include "engine/physics/Body.h"
+#include "engine/render/FrameCache.h"
+#include "fish/FishBezier.h"
 #include "game/ContactBody.h"
+#include "game/GameScene.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ bool FishWidget::init() {
     setPosition(start.x, start.y);
   }
   setVisible(false);
-  scheduleOnce("fishMove", [this](float dt) { fishMove(dt); }, kStartWait);
+  scheduleOnce(
+      "fishMove", [this](float dt) { fishMove(dt); }, kStartWait);
   return true;
 }
 
@@ -115,7 +116,8 @@ void FishWidget::setFishPathModel(const FishPathModel& path) {
 }
 
 void FishWidget::fishMove(float /*dt*/) {
-  scheduleOnce("fishMove2", [this](float dt) { fishMove2(dt); }, delay);
+  scheduleOnce(
+      "fishMove2", [this](float dt) { fishMove2(dt); }, delay);
 }
 
 void FishWidget::fishMove2(float /*dt*/) {
@@ -170,8 +172,8 @@ void FishWidget::move(int index) {
   }
   const float duration = static_cast<float>(pathModel.length * share / speed);
   const int next = index + 3;
-  runAction(reef::Sequence::create({FishBezier::create(duration, piece),
-                                    reef::CallFunc::create([this, next]() { move(next); })}));
+  runAction(reef::Sequence::create(
+      {FishBezier::create(duration, piece), reef::CallFunc::create([this, next]() { move(next); })}));
 }
 
 void FishWidget::die() {

@@ -5,8 +5,8 @@
 
 #include "data/FishModel.h"
 #include "data/FishPathModel.h"
-#include "engine/ui/Control.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Control.h"
 
 class FishWidget : public reef::Control {
  public:

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Action.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/FrameAnimation.h"
-#include "engine/render/FrameCache.h"
 #include "engine/actions/InstantActions.h"
-#include "engine/core/Language.h"
 #include "engine/actions/MoveActions.h"
-#include "engine/core/Object.h"
 #include "engine/actions/TurnActions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Object.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Action.h"
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
 #include "services/NumberText.h"
@@ -105,7 +105,8 @@ void BigWinBanner::play(int64_t value, const reef::Vec2& at) {
   }
   life->setTag(kLifeAction);
   runAction(life);
-  schedule("count", [this](float dt) { count(dt); }, 0.0f);
+  schedule(
+      "count", [this](float dt) { count(dt); }, 0.0f);
   fountain();
   AudioManager::getInstance()->playSound("audio/bigwin.mp3");
 }

@@ -34,7 +34,7 @@ class BigWinBanner : public reef::Node {
   void fountain();
   void finish();
 
-  reef::Sprite* glow = nullptr;    // children
+  reef::Sprite* glow = nullptr;  // children
   reef::Sprite* banner = nullptr;
   reef::Label* amountLabel = nullptr;
   int64_t from = 0;  // the count runs from..to

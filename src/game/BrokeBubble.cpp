@@ -1,14 +1,14 @@
 #include "game/BrokeBubble.h"
 
-#include "engine/scene/Action.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/InstantActions.h"
-#include "engine/scene/Label.h"
+#include "engine/actions/TurnActions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Object.h"
-#include "engine/actions/TurnActions.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/Label.h"
 #include "player/Player.h"
 #include "services/LanguageUtils.h"
 #include "ui/CommonDialog.h"
@@ -37,10 +37,11 @@ bool BrokeBubble::init() {
   addChild(bubble);
   const reef::Size size = bubble->getContentSize();
   // The picture's tail takes its lowest fifth; the text sits in the body above it.
-  if (reef::Label* const text = reef::Label::createWithSystemFont(
-          CommonDialog::text("broke_tip"), "", 24, reef::Size(size.width - 2 * kTextMargin, 0),
-          reef::TextAlign::Center, reef::TextVAlign::Center)) {
-    if (LanguageUtils::getInstance()->getLocalLanguage() == reef::Language::Chinese) text->setLineBreakWithoutSpace(true);
+  if (reef::Label* const text = reef::Label::createWithSystemFont(CommonDialog::text("broke_tip"), "", 24,
+                                                                  reef::Size(size.width - 2 * kTextMargin, 0),
+                                                                  reef::TextAlign::Center, reef::TextVAlign::Center)) {
+    if (LanguageUtils::getInstance()->getLocalLanguage() == reef::Language::Chinese)
+      text->setLineBreakWithoutSpace(true);
     text->setName("brokeTip");
     text->setTextColor(kTextColour);
     text->setPosition(size.width / 2, size.height * 0.6f);
@@ -77,11 +78,10 @@ void BrokeBubble::show() {
   bubble->setVisible(true);
   bubble->setOpacity(0);
   bubble->setScale(0.6f);
-  reef::Action* const pop = reef::Spawn::create(
-      {reef::FadeIn::create(0.15f), reef::EaseBackOut::create(reef::ScaleTo::create(0.25f, 1.0f))});
+  reef::Action* const pop =
+      reef::Spawn::create({reef::FadeIn::create(0.15f), reef::EaseBackOut::create(reef::ScaleTo::create(0.25f, 1.0f))});
   reef::Action* const life = reef::Sequence::create(
-      {pop, reef::DelayTime::create(kShownSeconds - 0.55f), reef::FadeOut::create(0.3f),
-       reef::CallFunc::create([this] {
+      {pop, reef::DelayTime::create(kShownSeconds - 0.55f), reef::FadeOut::create(0.3f), reef::CallFunc::create([this] {
          bubble->setVisible(false);
          rule.expired();
        })});

@@ -2,8 +2,8 @@
 // The bodies fish, bullets and nets carry: boxes that only report contacts.
 #include <cstdint>
 
-#include "engine/physics/Body.h"
 #include "engine/core/Types.h"
+#include "engine/physics/Body.h"
 
 // The fishing screen's handler counts only a bullet meeting a fish, so pairs of two fish or
 // two bullets never reach it: each kind shares a group, which the world skips outright.

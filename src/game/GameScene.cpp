@@ -5,36 +5,44 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/CommonGlobal.h"
-#include "data/BetteryModel.h"
-#include "data/FishModel.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
-#include "engine/scene/Engine.h"
-#include "engine/actions/FadeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/core/Language.h"
-#include "engine/core/Log.h"
-#include "engine/actions/ProgressFromTo.h"
-#include "engine/scene/RadialProgress.h"
-#include "engine/core/Random.h"
-#include "engine/render/TextureCache.h"
-#include "engine/actions/TurnActions.h"
 #include "combat/BulletWidget.h"
+#include "combat/CannonWidget.h"
 #include "combat/NetReach.h"
 #include "combat/NetWidget.h"
-#include "engine/platform/Files.h"
+#include "data/BetteryModel.h"
+#include "data/FishModel.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/FadeActions.h"
 #include "engine/actions/FrameAnimation.h"
-#include "engine/render/FrameCache.h"
-#include "engine/scene/Label.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/MoveActions.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/TurnActions.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Language.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/RadialProgress.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Control.h"
 #include "fish/FishWidget.h"
+#include "game/BigWinBanner.h"
+#include "game/BrokeBubble.h"
+#include "game/PayoutStyle.h"
+#include "game/PlayerInfoWidget.h"
 #include "player/BridgeUtils.h"
 #include "player/Player.h"
 #include "screens/HelpLayer.h"
@@ -42,22 +50,13 @@
 #include "screens/OnlineRewardsLayer.h"
 #include "screens/RankListLayer.h"
 #include "screens/StoreLayer.h"
+#include "services/AudioManager.h"
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
+#include "services/LanguageUtils.h"
 #include "services/TextUtils.h"
 #include "ui/CommonDialog.h"
 #include "ui/SoundSwitch.h"
-#include "services/LanguageUtils.h"
-
-#include "combat/CannonWidget.h"
-#include "engine/core/Clock.h"
-#include "engine/ui/Control.h"
-#include "engine/scene/Layer.h"
-#include "game/BigWinBanner.h"
-#include "game/BrokeBubble.h"
-#include "game/PayoutStyle.h"
-#include "game/PlayerInfoWidget.h"
-#include "services/AudioManager.h"
 
 namespace {
 
@@ -149,7 +148,8 @@ bool GameScene::init() {
   preload();
 
   fireTimer = 0.0f;
-  schedule("checkTouchStatus", [this](float dt) { checkTouchStatus(dt); }, kTouchStep);
+  schedule(
+      "checkTouchStatus", [this](float dt) { checkTouchStatus(dt); }, kTouchStep);
   return true;
 }
 
@@ -342,7 +342,8 @@ void GameScene::visit(reef::Renderer& renderer, const reef::Transform& parentWor
   };
   const std::vector<reef::Node*>& children = getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getZOrder() < 0; ++i) children[i]->visit(renderer, placed(children[i]), alpha);
+  for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+    children[i]->visit(renderer, placed(children[i]), alpha);
   draw(renderer, world, alpha);
   for (; i < children.size(); ++i) children[i]->visit(renderer, placed(children[i]), alpha);
 }
@@ -396,7 +397,7 @@ void GameScene::checkTouchStatus(float dt) {
   const int64_t price = static_cast<int64_t>(currentRoom.rate) * getCannonLevel();
   Player* const holder = player();
   if (!(price + Player::kBalanceBias < holder->getGold())) return;
-  if (!cannon) return;  // nothing to fire with: the shot is not charged
+  if (!cannon) return;                      // nothing to fire with: the shot is not charged
   if (!cannon->canAimAt(aimPoint)) return;  // a touch on the pivot gives no direction: free, no shot
   if (playerInfo) {
     playerInfo->consumeGold(price);
@@ -478,8 +479,8 @@ const std::vector<std::string>& explosionLayers() {
 void GameScene::preload() {
   reef::TextureCache& textures = reef::TextureCache::get();
   for (int i = 1; i <= 3; ++i) textures.load(numbered("ditu%03d.jpg", i));
-  for (const char* picture : {"efc_cutscenes.png", "efc_cutscenes_2.png", "bd-01.png", "efc_dingpin.png",
-                              "lab_jindutiao.png"}) {
+  for (const char* picture :
+       {"efc_cutscenes.png", "efc_cutscenes_2.png", "bd-01.png", "efc_dingpin.png", "lab_jindutiao.png"}) {
     textures.load(picture);
   }
   for (int level = 1; level <= 10; ++level) {
@@ -541,8 +542,9 @@ void GameScene::addNetWidget(NetWidget* net) {
 
 void GameScene::catchFish(NetWidget* net) {
   if (!net) return;
-  NetReach::candidates(fishRegistry, net->getPosition(),
-                       [](const FishRegistry::Entry& entry) { return entry.second->getPosition(); }, netCandidates);
+  NetReach::candidates(
+      fishRegistry, net->getPosition(), [](const FishRegistry::Entry& entry) { return entry.second->getPosition(); },
+      netCandidates);
   if (netCandidates.empty()) return;
 
   FishWidget* const fish = netCandidates[NetReach::pick(netCandidates.size())]->second;
@@ -605,9 +607,9 @@ void GameScene::killFish(FishWidget* fish, int64_t payout, int64_t shotPrice) {
       if (reef::FrameAnimation* const turn = reef::FrameAnimation::create(spin, 0.5f / 8)) {
         coin->runAction(reef::RepeatForever::create(turn));
       }
-      coin->runAction(reef::Sequence::create({reef::JumpBy::create(0.5f, reef::Vec2(0, 20), 20, 2),
-                                              reef::MoveTo::create(1.0f, reef::Vec2(W / 2, 10)),
-                                              reef::RemoveSelf::create()}));
+      coin->runAction(
+          reef::Sequence::create({reef::JumpBy::create(0.5f, reef::Vec2(0, 20), 20, 2),
+                                  reef::MoveTo::create(1.0f, reef::Vec2(W / 2, 10)), reef::RemoveSelf::create()}));
     }
     reef::Label* const number = reef::Label::createWithBitmapFont("fonts/wenzi.fnt", amount, reef::TextAlign::Left);
     if (number) {
@@ -677,15 +679,16 @@ void GameScene::speedUp() {
   banner->setName("waveBanner");
   banner->setPosition(win.width * 0.5f, win.height * 0.55f);
   banner->setScale(2.5f);
-  banner->runAction(reef::Sequence::create({reef::EaseBackOut::create(reef::ScaleTo::create(1.0f, 1.0f)),
-                                            reef::DelayTime::create(5.0f), reef::FadeOut::create(0.2f),
-                                            reef::RemoveSelf::create()}));
+  banner->runAction(
+      reef::Sequence::create({reef::EaseBackOut::create(reef::ScaleTo::create(1.0f, 1.0f)),
+                              reef::DelayTime::create(5.0f), reef::FadeOut::create(0.2f), reef::RemoveSelf::create()}));
   addChild(banner, kZTop);
 }
 
 void GameScene::freeze(bool on) {
   if (freezeButton) freezeButton->setEnabled(false);
-  scheduleOnce("unFreeze", [this](float dt) { unFreeze(dt); }, 8.0f);
+  scheduleOnce(
+      "unFreeze", [this](float dt) { unFreeze(dt); }, 8.0f);
   addFrozenEffect(8.0f);
   AudioManager::getInstance()->playSound("audio/freeze_on.mp3");
   fishLogic.freeze();
@@ -741,9 +744,9 @@ void GameScene::ForzenScreenCallFun(reef::Node* /*node*/, void* data) {
 // --- item offers ---
 
 void GameScene::openItemDialog(int tag, const std::string& message, bool notice) {
-  const std::vector<std::string> buttons =
-      notice ? std::vector<std::string>{CommonDialog::text("btn_confirm_title")}
-             : std::vector<std::string>{CommonDialog::text("btn_cancel_title"), CommonDialog::text("btn_confirm_title")};
+  const std::vector<std::string> buttons = notice ? std::vector<std::string>{CommonDialog::text("btn_confirm_title")}
+                                                  : std::vector<std::string>{CommonDialog::text("btn_cancel_title"),
+                                                                             CommonDialog::text("btn_confirm_title")};
   CommonDialog* const dialog = CommonDialog::create(message, buttons);
   if (!dialog) return;
   dialog->setTag(tag);

@@ -13,8 +13,8 @@
 #include "data/RoomModel.h"
 #include "engine/physics/ContactWorld.h"
 #include "engine/scene/Input.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/PushButton.h"
 #include "fish/FishLogic.h"
 #include "game/FishRegistry.h"
 #include "game/ScreenShake.h"
@@ -162,7 +162,7 @@ class GameScene : public CommonScene, public CommonDialogDelegate, public has_sl
   FishRegistry fishRegistry;
   // catchFish's candidates: kept, so a net does not allocate.
   std::vector<const FishRegistry::Entry*> netCandidates;
-  bool contactListening = false;       // the world holds our begin handler
+  bool contactListening = false;  // the world holds our begin handler
   reef::Handle<reef::TouchListener> touchListener;
   CannonWidget* cannon = nullptr;
   bool touching = false;

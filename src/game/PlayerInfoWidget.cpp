@@ -4,10 +4,10 @@
 
 #include "app/CommonGlobal.h"
 #include "engine/core/Log.h"
-#include "engine/scene/NineSlice.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PushButton.h"
+#include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/PushButton.h"
 #include "player/Player.h"
 #include "services/NumberText.h"
 #include "ui/LabelFit.h"

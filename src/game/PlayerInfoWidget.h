@@ -3,11 +3,10 @@
 // and payout on that screen passes through here, so the stored balance and the shown number
 // change together. Nothing here checks affordability; the callers do.
 #include <cstdint>
-
-#include "engine/ui/Control.h"
 #include <string>
 
 #include "engine/scene/Label.h"
+#include "engine/ui/Control.h"
 
 class PlayerInfoWidget : public reef::Control {
  public:
@@ -29,6 +28,6 @@ class PlayerInfoWidget : public reef::Control {
   // Grouped, and shrunk to stay inside the panel up to the largest balance.
   static void show(reef::Label* label, const std::string& balance);
 
-  reef::Label* goldLabel = nullptr;     // children of the background
+  reef::Label* goldLabel = nullptr;  // children of the background
   reef::Label* diamondLabel = nullptr;
 };

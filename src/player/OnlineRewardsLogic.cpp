@@ -35,7 +35,8 @@ bool OnlineRewardsLogic::init() {
   if (!reef::Node::init()) return false;
   onlineSeconds_ = 0;
   loadStatuses();
-  schedule(kTimerKey, [this](float dt) { updateLogic(dt); }, 1.0f);
+  schedule(
+      kTimerKey, [this](float dt) { updateLogic(dt); }, 1.0f);
   return true;
 }
 

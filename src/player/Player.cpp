@@ -134,8 +134,7 @@ void Player::loadRankList(const std::string& stored) {
     } else if (value.IsInt()) {
       rankList_[key] = value.GetInt();
     } else {
-      reef::logWarn(kTag, "%s: the count of %s is neither text nor a number; counted as 0", kRankListKey,
-                    key.c_str());
+      reef::logWarn(kTag, "%s: the count of %s is neither text nor a number; counted as 0", kRankListKey, key.c_str());
       rankList_[key] = 0;
     }
   }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/FishListModel.h"
-#include "engine/ui/Box.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
-#include "engine/ui/ListView.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PushButton.h"
 #include "ui/WindowChrome.h"
 
 namespace {
@@ -87,7 +87,8 @@ void HelpLayer::addGridRow(const std::vector<FishModel>& fish, std::size_t first
     if (reef::Sprite* const picture = reef::Sprite::createWithFrameName(frame)) {
       const reef::Size size = picture->getContentSize();
       if (size.width > 0 && size.height > 0) {
-        picture->setScale(std::min(kFitShare * kCellSize.width / size.width, kFitShare * kCellSize.height / size.height));
+        picture->setScale(
+            std::min(kFitShare * kCellSize.width / size.width, kFitShare * kCellSize.height / size.height));
       }
       picture->setName("fish");
       picture->setPosition(kCellSize.width / 2, kCellSize.height / 2);

@@ -7,15 +7,15 @@
 #include "app/CommonGlobal.h"
 #include "data/RoomListModel.h"
 #include "data/RoomModel.h"
-#include "engine/ui/CheckBox.h"
+#include "engine/core/Language.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
-#include "engine/core/Language.h"
-#include "engine/core/Log.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/PushButton.h"
 #include "game/GameScene.h"
 #include "player/BridgeUtils.h"
 #include "player/Player.h"
@@ -79,8 +79,8 @@ bool LobbyScene::init() {
 
   // The top bar is an invisible stretch of the title strip's size: only its title shows.
   const reef::Size strip = pictureSize("mall_top_bg.png");
-  if (reef::NineSlice* const top = reef::NineSlice::create("transparent.png", reef::Rect(0, 0, strip.width, strip.height),
-                                                           reef::NineSlice::middleCentre(strip))) {
+  if (reef::NineSlice* const top = reef::NineSlice::create(
+          "transparent.png", reef::Rect(0, 0, strip.width, strip.height), reef::NineSlice::middleCentre(strip))) {
     top->setPreferredSize(reef::Size(W, strip.height * 1.6f));
     top->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
     top->setPosition(W / 2, H);
@@ -304,7 +304,8 @@ void LobbyScene::createOperationView() {
     if (name == "more") {
       button->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->showAd(AD_TYPE_MORE); });
     }
-    if (name == "exchange") button->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->queryPoint(); });
+    if (name == "exchange")
+      button->setClickHandler([](reef::PushButton*) { BridgeUtils::getInstance()->queryPoint(); });
     if (name == "store") button->setClickHandler([this](reef::PushButton*) { openWindow(StoreLayer::create()); });
     if (name == "onlineRewards") {
       button->setClickHandler([this](reef::PushButton*) { openWindow(OnlineRewardsLayer::create()); });
@@ -352,7 +353,8 @@ void LobbyScene::updatePlayerInfoView() {
   }
   for (reef::Label* const label : {diamondLabel, goldLabel}) {
     if (!label) continue;
-    label->setString(NumberText::grouped(label == goldLabel ? player()->getGoldString() : player()->getDiamondString()));
+    label->setString(
+        NumberText::grouped(label == goldLabel ? player()->getGoldString() : player()->getDiamondString()));
     LabelFit::fitWidth(label, right - 10 - label->getPosition().x, 1.0f);
   }
 }
@@ -488,8 +490,8 @@ void LobbyScene::didGetHttpData(BaseHttpObject* message) {
       const int64_t gold = static_cast<int64_t>(BridgeUtils::exchangeablePoints(p)) * BridgeUtils::kGoldPerPoint;
       std::snprintf(message, sizeof message, "%s%d%s%lld%s", text("exchange_tip_1").c_str(), p,
                     text("exchange_tip_2").c_str(), static_cast<long long>(gold), text("exchange_tip_3").c_str());
-      CommonDialog* const dialog = CommonDialog::create(text("exchange_title"), message,
-                                                        {text("btn_cancel_title"), text("exchange_btn_title")});
+      CommonDialog* const dialog =
+          CommonDialog::create(text("exchange_title"), message, {text("btn_cancel_title"), text("exchange_btn_title")});
       if (!dialog) return;
       dialog->setTag(kDialogExchangeOffer);
       dialog->setDelegate(this);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/ListView.h"
 #include "engine/core/Types.h"
+#include "engine/ui/ListView.h"
 #include "services/Signal.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"

@@ -4,18 +4,18 @@
 #include <ctime>
 #include <string>
 
-#include "engine/ui/CheckBox.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/scene/Engine.h"
-#include "engine/render/FrameCache.h"
-#include "engine/scene/GridNode.h"
-#include "engine/scene/Label.h"
+#include "engine/actions/Ripple.h"
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GridNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"
-#include "engine/ui/PushButton.h"
-#include "engine/actions/Ripple.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/PushButton.h"
 #include "player/BridgeUtils.h"
 #include "player/OnlineRewardsLogic.h"
 #include "screens/LobbyScene.h"
@@ -66,15 +66,16 @@ bool LoginScene::init() {
 
   gridNode = reef::GridNode::create();
   addChild(gridNode);
-  gridNode->runAction(reef::RepeatForever::create(reef::Sequence::create(
-      {reef::Ripple::create(3.0f, reef::Size(50, 50), reef::Vec2(W / 2, H / 2), 500, 2, 120)})));
+  gridNode->runAction(reef::RepeatForever::create(
+      reef::Sequence::create({reef::Ripple::create(3.0f, reef::Size(50, 50), reef::Vec2(W / 2, H / 2), 500, 2, 120)})));
   if (reef::Sprite* const water = reef::Sprite::createWithFile("ditu001.jpg")) {
     water->setPosition(W / 2, H / 2);
     gridNode->addChild(water);
     // The grid spans the whole picture, margin included, so the ripple's still border lies
     // off screen.
     const reef::Size picture = water->getContentSize();
-    gridNode->setGridArea(reef::Rect(W / 2 - picture.width / 2, H / 2 - picture.height / 2, picture.width, picture.height));
+    gridNode->setGridArea(
+        reef::Rect(W / 2 - picture.width / 2, H / 2 - picture.height / 2, picture.width, picture.height));
   }
 
   if (reef::CheckBox* const sound = SoundSwitch::create()) {

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "engine/ui/Box.h"
-#include "engine/scene/Label.h"
-#include "engine/ui/ListView.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PushButton.h"
 #include "player/OnlineRewardsLogic.h"
-#include "ui/CommonDialog.h"
 #include "services/NumberText.h"
+#include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"
 #include "ui/LabelFit.h"
 #include "ui/WindowChrome.h"
@@ -141,7 +141,8 @@ bool OnlineRewardsLayer::init() {
   LabelFit::fitRow(amounts, amountWidth, 1.0f);
 
   refreshStatus();
-  schedule("countDown", [this](float dt) { countDown(dt); }, 1.0f);
+  schedule(
+      "countDown", [this](float dt) { countDown(dt); }, 1.0f);
   return true;
 }
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/CommonGlobal.h"
-#include "engine/ui/Box.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/PushButton.h"
 #include "player/Player.h"
 #include "services/NumberText.h"
 #include "ui/CommonDialog.h"
@@ -91,8 +91,10 @@ void RankListLayer::createListView() {
   listView->setItemEventHandler([this](reef::ListView* list, reef::ItemEvent event) { listViewClick(list, event); });
   listView->setScrollEventHandler(
       [this](reef::ListView* list, reef::ScrollEvent event) { scrollViewCallBack(list, event); });
-  if (innerPanel) innerPanel->addChild(listView);
-  else addChild(listView);
+  if (innerPanel)
+    innerPanel->addChild(listView);
+  else
+    addChild(listView);
 
   for (const Row& row : rowsFor(ranks)) {
     reef::PushButton* const button = reef::PushButton::create("bg_13.png", "bg_13.png", "");
@@ -115,8 +117,8 @@ void RankListLayer::createListView() {
       fish->setPosition(80, kRowSize.height / 2);
       button->addChild(fish, 10);
     }
-    if (reef::Label* const label =
-            reef::Label::createWithBitmapFont("fonts/wenzi.fnt", NumberText::grouped(static_cast<int64_t>(row.second)))) {
+    if (reef::Label* const label = reef::Label::createWithBitmapFont(
+            "fonts/wenzi.fnt", NumberText::grouped(static_cast<int64_t>(row.second)))) {
       label->setAnchorPoint(reef::Vec2(0.0f, 0.5f));
       label->setPosition(kRowSize.width / 2 + 80, kRowSize.height / 2);
       label->setName("count");

@@ -7,8 +7,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerSwitcher.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/PushButton.h"
 #include "player/Player.h"
 #include "screens/DiamondLayer.h"
 #include "screens/GoldLayer.h"
@@ -37,7 +37,8 @@ reef::PushButton* pictureButton(const char* normal, const char* pressed) {
 }
 
 // A balance icon at `at` with its label beside it, placed from the icon's unscaled size.
-reef::Label* balance(reef::Node* parent, const char* icon, const reef::Vec2& at, float scale, const std::string& value) {
+reef::Label* balance(reef::Node* parent, const char* icon, const reef::Vec2& at, float scale,
+                     const std::string& value) {
   reef::Size size;
   if (reef::Sprite* const sprite = reef::Sprite::createWithFile(icon)) {
     size = sprite->getContentSize();

@@ -1,8 +1,8 @@
 #include "services/AudioManager.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // One result for the screens, posted to CommonMsgHandler: a purchase result (50001), a
-// points query answer (50002) or a confirmed points exchange (50003). Virtual so that kinds of result could derive from it.
+// points query answer (50002) or a confirmed points exchange (50003). Virtual so that kinds of result could derive from
+// it.
 #include <string>
 
 class BaseHttpObject {

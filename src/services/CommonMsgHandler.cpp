@@ -23,7 +23,9 @@ CommonMsgHandler* CommonMsgHandler::sharedMsgHandler() {
 }
 
 void CommonMsgHandler::ensureTicking() {
-  if (!isScheduled(kTickKey)) schedule(kTickKey, [this](float dt) { update(dt); }, 0.0f);
+  if (!isScheduled(kTickKey))
+    schedule(
+        kTickKey, [this](float dt) { update(dt); }, 0.0f);
 }
 
 void CommonMsgHandler::addHttpEvent(BaseHttpObject* record) { addHttpEvent(std::unique_ptr<BaseHttpObject>(record)); }

@@ -147,7 +147,8 @@ std::string StringUtil::Format(const char* format, ...) {
 }
 
 std::string StringUtil::FormatAt(const char* format, const char* replacement, ...) {
-  const std::string fixed = replaceAll(format != nullptr ? format : "", "%@", replacement != nullptr ? replacement : "");
+  const std::string fixed =
+      replaceAll(format != nullptr ? format : "", "%@", replacement != nullptr ? replacement : "");
   va_list args;
   va_start(args, replacement);
   std::string out = vformat(fixed, args);
@@ -180,7 +181,9 @@ StringUtil::Rgb StringUtil::getColor3BWithString(const std::string& text) {
         const float fraction = static_cast<float>(std::strtod(parts[i].c_str(), nullptr));
         const float scaled = fraction * 255.0f;
         // Out-of-range fractions would make the conversion undefined; clamp to what fits.
-        const unsigned int whole = scaled <= 0.0f ? 0u : scaled >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<unsigned int>(scaled);
+        const unsigned int whole = scaled <= 0.0f            ? 0u
+                                   : scaled >= 4294967295.0f ? 0xFFFFFFFFu
+                                                             : static_cast<unsigned int>(scaled);
         *channels[i] = static_cast<uint8_t>(whole & 0xFF);
       }
     }

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "services/LanguageUtils.h"
 #include "services/StringUtil.h"
 

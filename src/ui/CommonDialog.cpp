@@ -2,15 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
-#include "engine/core/Log.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/TextureCache.h"
+#include "engine/ui/PushButton.h"
 #include "services/TextUtils.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
@@ -130,8 +130,7 @@ bool CommonDialog::init() {
 
   const int count = static_cast<int>(buttonTitles_.size());
   for (int i = 0; i < count; ++i) {
-    reef::PushButton* const button =
-        reef::PushButton::create(kButton, kButton, "");
+    reef::PushButton* const button = reef::PushButton::create(kButton, kButton, "");
     if (!button) continue;
     button->setName("dialogButton");
     button->setTag(i);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Input.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Input.h"
 #include "ui/CommonLayer.h"
 
 class CommonDialogDelegate;

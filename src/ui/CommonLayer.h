@@ -1,9 +1,9 @@
 #pragma once
 // A modal window: a full-screen layer that takes every touch its own children leave, so
 // nothing beneath it can be touched, and that tells its delegate when it is destroyed.
+#include "engine/core/Object.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
-#include "engine/core/Object.h"
 
 class CommonLayerDelegate;
 

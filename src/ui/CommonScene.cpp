@@ -56,8 +56,8 @@ void CommonScene::onKeyReleased(reef::Key key) {
 
 void CommonScene::pushLayerToStack(int kind, reef::Node* node) {
   if (node == nullptr) return;
-  const bool present = std::any_of(layers_.begin(), layers_.end(),
-                                   [node](const LayerEntry& entry) { return entry.node == node; });
+  const bool present =
+      std::any_of(layers_.begin(), layers_.end(), [node](const LayerEntry& entry) { return entry.node == node; });
   if (present) return;
   layers_.push_back({node, kind});
 }
@@ -78,9 +78,9 @@ bool CommonScene::popLayerFromStack(bool force) {
 
 void CommonScene::popCommonLayerFromStack(CommonLayer* layer) {
   const reef::Node* const node = layer;
-  layers_.erase(std::remove_if(layers_.begin(), layers_.end(),
-                               [node](const LayerEntry& entry) { return entry.node == node; }),
-                layers_.end());
+  layers_.erase(
+      std::remove_if(layers_.begin(), layers_.end(), [node](const LayerEntry& entry) { return entry.node == node; }),
+      layers_.end());
 }
 
 void CommonScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {

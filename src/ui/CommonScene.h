@@ -7,8 +7,8 @@
 // back key must not close.
 #include <vector>
 
-#include "engine/scene/Input.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "ui/CommonLayerDelegate.h"
 

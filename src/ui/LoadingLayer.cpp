@@ -1,12 +1,12 @@
 #include "ui/LoadingLayer.h"
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/scene/Engine.h"
+#include "engine/actions/TurnActions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/actions/TurnActions.h"
 
 namespace {
 constexpr const char* kTag = "LoadingLayer";
@@ -59,7 +59,8 @@ void LoadingLayer::startSpinner() {
     addChild(spinner_);
   }
   spinner_->stopAllActions();
-  spinner_->runAction(reef::RepeatForever::create(reef::Sequence::create({reef::RotateBy::create(kTurnSeconds, 360.0f)})));
+  spinner_->runAction(
+      reef::RepeatForever::create(reef::Sequence::create({reef::RotateBy::create(kTurnSeconds, 360.0f)})));
 }
 
 void LoadingLayer::registerListener() {
@@ -81,7 +82,8 @@ void LoadingLayer::show(const std::string&) {
   startSpinner();
   registerListener();
   // Scheduling the key again replaces it: a second show gets a full limit.
-  schedule(kLimitKey, [this](float dt) { hide(dt); }, kTimeLimit);
+  schedule(
+      kLimitKey, [this](float dt) { hide(dt); }, kTimeLimit);
 }
 
 void LoadingLayer::hide(float) { close(); }

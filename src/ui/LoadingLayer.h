@@ -7,9 +7,9 @@
 // CommonLayer: it never enters a screen's window stack.
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
-#include "engine/core/Object.h"
 
 class LoadingLayerDelegate;
 namespace reef {

@@ -39,7 +39,9 @@ void ScreenRelayout::follow(reef::Node* container, float beforeWidth, float afte
     // right edge, wherever its middle falls (a row of buttons counted from the right).
     const bool fromRight = child->getAnchorPoint().x > 0.99f && box.maxX() > beforeWidth * 0.6f;
     const float centre = (box.minX() + box.maxX()) / 2.0f;
-    const float share = fromRight || centre > beforeWidth * 2.0f / 3.0f ? 1.0f : centre < beforeWidth / 3.0f ? 0.0f : 0.5f;
+    const float share = fromRight || centre > beforeWidth * 2.0f / 3.0f ? 1.0f
+                        : centre < beforeWidth / 3.0f                   ? 0.0f
+                                                                        : 0.5f;
     if (share != 0.0f) shift(child, moved * share);
   }
 }

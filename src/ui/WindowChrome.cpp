@@ -1,9 +1,9 @@
 #include "ui/WindowChrome.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
-#include "engine/core/Log.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/ui/PushButton.h"
 #include "ui/CommonDialog.h"
@@ -23,7 +23,8 @@ reef::Node* WindowChrome::add(CommonLayer* window, const Layout& layout) {
   panel->setPosition(win.width / 2, win.height / 2);
   window->addChild(panel, layout.z);
 
-  if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", CommonDialog::text(layout.titleKey))) {
+  if (reef::Label* const title =
+          reef::Label::createWithBitmapFont("fonts/title.fnt", CommonDialog::text(layout.titleKey))) {
     title->setName("windowTitle");
     title->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
     title->setScale(kTitleScale);

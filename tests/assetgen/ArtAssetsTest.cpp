@@ -1,9 +1,6 @@
 // Checks the generated art the game loads: sheets parse and their frames fit, fish sheets hold
 // a whole swim loop, and every picture exists at a size the screens were laid out for.
 #include <gtest/gtest.h>
-
-#include <pugixml.hpp>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <map>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,7 +161,7 @@ TEST(FishSheets, LengthsFollowTheKinds) {
   struct Case {
     int kind, minLength, maxLength;
   };
-  const Case cases[] = {{1000, 40, 70}, {1015, 250, 420}, {1016, 250, 420}, {1017, 250, 420},
+  const Case cases[] = {{1000, 40, 70},   {1015, 250, 420}, {1016, 250, 420}, {1017, 250, 420},
                         {1018, 250, 420}, {1019, 250, 460}, {1020, 250, 460}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

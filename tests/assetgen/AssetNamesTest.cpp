@@ -4,7 +4,6 @@
 // tables and ranges the code runs them over. A new pattern with no expansion fails too, so
 // nothing the code asks for slips past unchecked.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -20,9 +19,9 @@
 
 #include "app/FishApplication.h"
 #include "data/AnimationFrameModel.h"
-#include "engine/render/FrameCache.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
@@ -91,7 +90,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 bool isAssetName(const std::string& literal) {
   static const char* const kExtensions[] = {".png", ".jpg", ".plist", ".fnt", ".mp3", ".ttf", ".ttc"};
-  if (literal.empty() || literal[0] == '/') return false;  // system fallbacks outside the tree
+  if (literal.empty() || literal[0] == '/') return false;                 // system fallbacks outside the tree
   if (literal.find_first_of(" \t\n") != std::string::npos) return false;  // a message, not a name
   for (const char* ext : kExtensions) {
     if (endsWith(literal, ext)) return true;
@@ -135,8 +134,10 @@ std::vector<std::string> column(const rapidjson::Document& rows, const char* key
     return out;
   }
   for (const auto& row : rows.GetArray()) {
-    if (row.IsObject() && row.HasMember(key) && row[key].IsString()) out.push_back(row[key].GetString());
-    else error += table + ": a row without a text " + key + "; ";
+    if (row.IsObject() && row.HasMember(key) && row[key].IsString())
+      out.push_back(row[key].GetString());
+    else
+      error += table + ": a row without a text " + key + "; ";
   }
   return out;
 }
@@ -160,7 +161,8 @@ Tables readTables() {
     t.cannonPictures = column(cannons, "reslId", "betterymodel.json", t.error);
   if (parseJson(dir + "bulletmodel.json", bullets, t.error))
     t.bulletPictures = column(bullets, "reslId", "bulletmodel.json", t.error);
-  if (parseJson(dir + "shopmodel.json", shop, t.error)) t.shopPictures = column(shop, "picture", "shopmodel.json", t.error);
+  if (parseJson(dir + "shopmodel.json", shop, t.error))
+    t.shopPictures = column(shop, "picture", "shopmodel.json", t.error);
   if (parseJson(kSourceDir + "/assets/art/fish.json", art, t.error) && art.IsObject() && art.HasMember("fish") &&
       art["fish"].IsArray()) {
     for (const auto& kind : art["fish"].GetArray()) {
@@ -228,7 +230,8 @@ const Expansion kExpansions[] = {
     {"connon_%02d_01.png", Kind::File,
      [](const std::string& p, const Context& c) {
        std::vector<std::string> out;
-       for (const int level : range(1, static_cast<int>(c.tables.cannonPictures.size()))) out.push_back(format(p, level));
+       for (const int level : range(1, static_cast<int>(c.tables.cannonPictures.size())))
+         out.push_back(format(p, level));
        return out;
      }},
     {"ditu%03d.jpg", Kind::File,
@@ -281,8 +284,7 @@ const Expansion kExpansions[] = {
     // Bullet frames, shop pack pictures and the sheets' textures.
     {".png", Kind::Frame,
      [](const std::string& p, const Context& c) { return appendedTo(c.tables.bulletPictures, p); }},
-    {".png", Kind::File,
-     [](const std::string& p, const Context& c) { return appendedTo(c.tables.shopPictures, p); }},
+    {".png", Kind::File, [](const std::string& p, const Context& c) { return appendedTo(c.tables.shopPictures, p); }},
     {".png", Kind::File,
      [](const std::string& p, const Context& c) {
        return appendedTo(std::vector<std::string>(c.sheetBases.begin(), c.sheetBases.end()), p);
@@ -296,7 +298,7 @@ const Expansion kExpansions[] = {
 struct Collected {
   std::vector<Need> needs;
   std::vector<std::string> unknownPatterns;  // "pattern (file)"
-  std::set<std::size_t> expansionsUsed;  // indices into kExpansions
+  std::set<std::size_t> expansionsUsed;      // indices into kExpansions
 };
 
 // The game's sources, plus the engine's font cache: labels with no font name load the
@@ -327,8 +329,8 @@ Collected collect(const std::vector<std::string>& sources, const Tables& tables)
       if (!isAssetName(literal)) continue;
       if (isPattern(literal)) {
         if (!namesOnly) patterns.emplace_back(literal, shortName);
-      }
-      else if (named.insert(literal).second) out.needs.push_back({literal, Kind::Either, shortName});
+      } else if (named.insert(literal).second)
+        out.needs.push_back({literal, Kind::Either, shortName});
     }
   }
   const Context context{tables, sheetBases};
@@ -417,26 +419,26 @@ TEST_F(AssetNamesTest, EverythingTheCodeAsksForIsGenerated) {
         << "\"" << e.literal << "\" is no longer in the code";
   }
   // The kinds the fish table lists all have a swim loop to expand.
-  for (const int kind : tables.fishKinds) EXPECT_TRUE(tables.swimFrames.count(kind)) << "fish " << kind << " has no art";
+  for (const int kind : tables.fishKinds)
+    EXPECT_TRUE(tables.swimFrames.count(kind)) << "fish " << kind << " has no art";
   const std::vector<std::string> missing = missingFrom(kAssets, c.needs);
-  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << c.needs.size()
-                               << " names the code asks for are not in " << kAssets << ":" << joined(missing);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << c.needs.size() << " names the code asks for are not in "
+                               << kAssets << ":" << joined(missing);
 }
 
 TEST_F(AssetNamesTest, ScanReadsLiteralsNotCommentsAndReportsWhatIsMissing) {
   const std::string dir = makeScratch();
   ASSERT_FALSE(dir.empty());
-  std::ofstream(dir + "/Fixture.cpp")
-      << "// \"commented_out.png\" is not asked for\n"
-         "/* nor \"blocked_out.png\" */\n"
-         "const char* a = \"ad.png\";  // there\n"
-         "const char* b = \"no_such_picture.png\";\n"
-         "const char* c = \"mystery_%d.png\";\n"
-         "const char* d = \"fish_1000_01.png\";  // a frame of the next sheet\n"
-         "const char* s = \"animation/fish_1000.plist\";\n"
-         "const char e = '\"';\n"
-         "const char* f = \"audio/no_such_sound.mp3\";\n"
-         "void g() { log(\"no such thing as tip.png\"); }\n";
+  std::ofstream(dir + "/Fixture.cpp") << "// \"commented_out.png\" is not asked for\n"
+                                         "/* nor \"blocked_out.png\" */\n"
+                                         "const char* a = \"ad.png\";  // there\n"
+                                         "const char* b = \"no_such_picture.png\";\n"
+                                         "const char* c = \"mystery_%d.png\";\n"
+                                         "const char* d = \"fish_1000_01.png\";  // a frame of the next sheet\n"
+                                         "const char* s = \"animation/fish_1000.plist\";\n"
+                                         "const char e = '\"';\n"
+                                         "const char* f = \"audio/no_such_sound.mp3\";\n"
+                                         "void g() { log(\"no such thing as tip.png\"); }\n";
   const Collected c = collect({dir + "/Fixture.cpp"}, tables);
   std::vector<std::string> names;
   for (const Need& n : c.needs) names.push_back(n.name);
@@ -459,8 +461,10 @@ TEST_F(AssetNamesTest, ATreeWithAFileOrFrameGoneNamesIt) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(kAssets, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string rel = it->path().lexically_relative(kAssets).string();
-    if (it->is_directory()) fs::create_directories(dir + "/" + rel);
-    else if (!dropped.count(rel) && rel != "animation/bullet_net.plist") fs::create_symlink(it->path(), dir + "/" + rel);
+    if (it->is_directory())
+      fs::create_directories(dir + "/" + rel);
+    else if (!dropped.count(rel) && rel != "animation/bullet_net.plist")
+      fs::create_symlink(it->path(), dir + "/" + rel);
   }
   ASSERT_FALSE(ec) << ec.message();
   std::string sheet = readFile(kAssets + "/animation/bullet_net.plist");

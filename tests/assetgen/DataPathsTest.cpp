@@ -3,8 +3,8 @@
 // never crosses the water wastes a spawn; a kinked joint snaps the fish's heading; a wave
 // shorter than its formation lets ordinary fish flood in before the shape has crossed.
 #include <gtest/gtest.h>
-
-#include <pugixml.hpp>
+#include <rapidjson/document.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
-#include <unistd.h>
 
 #include "services/StringUtil.h"
 
@@ -32,9 +30,9 @@ constexpr double kHeight = 640.0;
 constexpr double kWidestWidth = 1423.0;
 constexpr double kTallestHeight = 720.0;
 
-const char* const kFormations[] = {"lingxin", "rectangle",  "rectangle2", "rectangle3", "rhombus",
+const char* const kFormations[] = {"lingxin",  "rectangle",  "rectangle2", "rectangle3", "rhombus",
                                    "rhombus2", "shuangxian", "triangle",   "triangle2",  "snake",
-                                   "snake2",  "snake3",     "snake4",     "snake5"};
+                                   "snake2",   "snake3",     "snake4",     "snake5"};
 
 struct Point {
   double x = 0.0;
@@ -127,8 +125,8 @@ std::map<int, double> fishReach() {
 
 // A fish reaching `reach` at p is wholly off every allowed screen.
 void expectUnseenAt(const Point& p, double reach, const char* end) {
-  EXPECT_FALSE(seen(p, reach)) << "a fish reaching " << reach << " shows at its path's " << end << " (" << p.x
-                               << "," << p.y << ")";
+  EXPECT_FALSE(seen(p, reach)) << "a fish reaching " << reach << " shows at its path's " << end << " (" << p.x << ","
+                               << p.y << ")";
 }
 
 std::set<int> fishTableIds() {

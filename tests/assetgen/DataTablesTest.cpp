@@ -3,7 +3,6 @@
 // designer can break without any reader noticing: the catch economy, which kinds a room
 // can spawn, who may enter the first room, the reward steps the day walks through.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <fstream>
@@ -22,8 +21,8 @@
 #include "data/RoomListModel.h"
 #include "data/RoomModel.h"
 #include "data/ShopModel.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "services/StringUtil.h"
 
 namespace {
@@ -70,8 +69,8 @@ std::vector<Row> loadRows(const std::string& name) {
 }
 
 TEST(DataTables, EveryTableFileDecodesToAnArrayOfObjects) {
-  for (const char* name : {"fishmodel", "bulletmodel", "betterymodel", "FishCollectModel", "roommodel", "shopmodel",
-                           "onlinemodel"}) {
+  for (const char* name :
+       {"fishmodel", "bulletmodel", "betterymodel", "FishCollectModel", "roommodel", "shopmodel", "onlinemodel"}) {
     SCOPED_TRACE(name);
     rapidjson::Document doc;
     loadTable(name, doc);

@@ -18,16 +18,49 @@ namespace {
 const std::string kAssets = FISH_ASSETS_DIR;
 const char* const kLanguages[] = {"en_US", "zh_CN"};
 
-const char* const kKeys[] = {
-    "dialog_title_tip", "btn_confirm_title",  "btn_cancel_title", "exit_game",        "enter_room_not_enough",
-    "enter_room_too_enough", "app_title",     "charge_success",   "charge_fail",      "exchange_title",
-    "exchange_btn_title", "exchange_tip_1",   "exchange_tip_2",   "exchange_tip_3",   "exchange_success",
-    "exchange_fail",    "start_game_btn_title", "lobby_room_limit", "rmb_char",       "bomb_tip_1",
-    "bomb_tip_2",       "bomb_tip_3",         "freeze_tip_1",     "freeze_tip_2",     "call_tip_1",
-    "call_tip_2",       "call_tip_3",         "call_tip_busy",    "room_tip3",        "store_title",      "gold",
-    "diamond",          "online_rewards",     "online_time_remain", "get_gold",       "get_title",
-    "did_get_title",    "online_get_gold_tip", "achievement",     "category",         "death_num",
-    "fish_help",        "broke_tip"};
+const char* const kKeys[] = {"dialog_title_tip",
+                             "btn_confirm_title",
+                             "btn_cancel_title",
+                             "exit_game",
+                             "enter_room_not_enough",
+                             "enter_room_too_enough",
+                             "app_title",
+                             "charge_success",
+                             "charge_fail",
+                             "exchange_title",
+                             "exchange_btn_title",
+                             "exchange_tip_1",
+                             "exchange_tip_2",
+                             "exchange_tip_3",
+                             "exchange_success",
+                             "exchange_fail",
+                             "start_game_btn_title",
+                             "lobby_room_limit",
+                             "rmb_char",
+                             "bomb_tip_1",
+                             "bomb_tip_2",
+                             "bomb_tip_3",
+                             "freeze_tip_1",
+                             "freeze_tip_2",
+                             "call_tip_1",
+                             "call_tip_2",
+                             "call_tip_3",
+                             "call_tip_busy",
+                             "room_tip3",
+                             "store_title",
+                             "gold",
+                             "diamond",
+                             "online_rewards",
+                             "online_time_remain",
+                             "get_gold",
+                             "get_title",
+                             "did_get_title",
+                             "online_get_gold_tip",
+                             "achievement",
+                             "category",
+                             "death_num",
+                             "fish_help",
+                             "broke_tip"};
 
 std::unique_ptr<TextUtils::StringMap> loadTable(const char* language) {
   const std::string path = kAssets + "/configs/text.property." + language;
@@ -73,7 +106,8 @@ TEST(DataText, EachLogoLettersTheNameOfItsTextTable) {
     ASSERT_NE(at, std::string::npos) << logo;
     const std::string entry = titles.substr(at, titles.find('}', at) - at);
     const std::string name = text(*loadTable(language), "app_title");
-    EXPECT_NE(entry.find("\"text\": \"" + name + "\""), std::string::npos) << language << ": " << name << " vs " << entry;
+    EXPECT_NE(entry.find("\"text\": \"" + name + "\""), std::string::npos)
+        << language << ": " << name << " vs " << entry;
   }
 }
 
@@ -86,12 +120,12 @@ TEST(DataText, FormattedMessagesKeepNumbersApartFromWords) {
     const char* after;  // nullptr: the number ends the message
   };
   const Case cases[] = {
-      {"%s %lld %s", "bomb_tip_1", "bomb_tip_2"},  {"%s %lld %s", "bomb_tip_1", "bomb_tip_3"},
-      {"%s %lld %s", "bomb_tip_1", "room_tip3"},   {"%s%lld%s", "freeze_tip_1", "freeze_tip_2"},
-      {"%s %lld %s", "call_tip_1", "call_tip_2"},  {"%s %lld %s", "call_tip_1", "call_tip_3"},
-      {"%s %lld %s", "online_get_gold_tip", "gold"}, {"%s%lld%s", "exchange_tip_1", "exchange_tip_2"},
+      {"%s %lld %s", "bomb_tip_1", "bomb_tip_2"},       {"%s %lld %s", "bomb_tip_1", "bomb_tip_3"},
+      {"%s %lld %s", "bomb_tip_1", "room_tip3"},        {"%s%lld%s", "freeze_tip_1", "freeze_tip_2"},
+      {"%s %lld %s", "call_tip_1", "call_tip_2"},       {"%s %lld %s", "call_tip_1", "call_tip_3"},
+      {"%s %lld %s", "online_get_gold_tip", "gold"},    {"%s%lld%s", "exchange_tip_1", "exchange_tip_2"},
       {"%s%lld%s", "exchange_tip_2", "exchange_tip_3"}, {"%s%lld", "exchange_tip_1", nullptr},
-      {"%s%lld", "lobby_room_limit", nullptr},    {"%s%lld", "rmb_char", nullptr},
+      {"%s%lld", "lobby_room_limit", nullptr},          {"%s%lld", "rmb_char", nullptr},
   };
   const int64_t number = 500;
   for (const char* language : kLanguages) {
@@ -101,8 +135,7 @@ TEST(DataText, FormattedMessagesKeepNumbersApartFromWords) {
       const std::string before = text(*table, c.before);
       const std::string after = c.after ? text(*table, c.after) : std::string();
       char message[512];
-      std::snprintf(message, sizeof message, c.format, before.c_str(), static_cast<long long>(number),
-                    after.c_str());
+      std::snprintf(message, sizeof message, c.format, before.c_str(), static_cast<long long>(number), after.c_str());
       SCOPED_TRACE(std::string(language) + ": " + message);
       const std::string s = message;
       const size_t at = s.find("500", before.size());

@@ -1,16 +1,13 @@
 // The generated bitmap fonts: each .fnt describes a page that exists and matches it, every
 // glyph rectangle lies on the page and holds ink, and every character the texts show has
 // a glyph in every font.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,11 +89,16 @@ int number(const Fields& f, const char* key) {
     ++lineNo;
     if (line.empty()) continue;
     if (!parseLine(line, tag, f)) return ::testing::AssertionFailure() << path << ":" << lineNo << " malformed";
-    if (tag == "info") out.info = f;
-    else if (tag == "common") out.common = f;
-    else if (tag == "page") out.page = f;
-    else if (tag == "chars") out.declaredChars = number(f, "count");
-    else if (tag == "kernings") out.declaredKernings = number(f, "count");
+    if (tag == "info")
+      out.info = f;
+    else if (tag == "common")
+      out.common = f;
+    else if (tag == "page")
+      out.page = f;
+    else if (tag == "chars")
+      out.declaredChars = number(f, "count");
+    else if (tag == "kernings")
+      out.declaredKernings = number(f, "count");
     else if (tag == "char") {
       Glyph g;
       g.id = std::atol(f["id"].c_str());
@@ -230,8 +232,8 @@ TEST_P(FontFilesTest, SeparatePartsOfALetterStayApartThroughTheOutline) {
   const SurfacePtr page = loadRgba(kAssets + "/fonts/" + fnt.page["file"]);
   ASSERT_TRUE(page) << IMG_GetError();
   for (const char c : {'i', 'j', '!', ':'}) {
-    const auto found =
-        std::find_if(fnt.glyphs.begin(), fnt.glyphs.end(), [c](const Glyph& g) { return g.id == static_cast<long>(c); });
+    const auto found = std::find_if(fnt.glyphs.begin(), fnt.glyphs.end(),
+                                    [c](const Glyph& g) { return g.id == static_cast<long>(c); });
     ASSERT_NE(found, fnt.glyphs.end()) << c;
     const Glyph& g = *found;
     // Rows of ink top to bottom; the letter must go ink, clear, ink.
@@ -239,7 +241,8 @@ TEST_P(FontFilesTest, SeparatePartsOfALetterStayApartThroughTheOutline) {
     for (int y = g.y; y < g.y + g.height; ++y) {
       int most = 0;
       for (int x = g.x; x < g.x + g.width; ++x) {
-        most = std::max<int>(most, static_cast<const uint8_t*>(page->pixels)[static_cast<size_t>(y) * page->pitch + x * 4 + 3]);
+        most = std::max<int>(
+            most, static_cast<const uint8_t*>(page->pixels)[static_cast<size_t>(y) * page->pitch + x * 4 + 3]);
       }
       const char kind = most >= 160 ? '#' : '.';
       if (most > 40 && most < 160) continue;  // a soft edge belongs to neither
@@ -344,18 +347,20 @@ StageRun runFontStage(const std::string& fontsJson, const std::string& sourceTex
 
 std::string fontsJson(const std::string& latin, const std::string& font) {
   return R"({"faces": {"latin": ")" + latin + R"(", "cjk": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
-             "fonts": [)" + font + "]}";
+             "fonts": [)" +
+         font + "]}";
 }
 
 const char* const kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const kProbeFont = R"({"name": "probe", "size": 14, "outline": 1, "fillTop": "#ffffff", "outlineColor": "#000000"})";
+const char* const kProbeFont =
+    R"({"name": "probe", "size": 14, "outline": 1, "fillTop": "#ffffff", "outlineColor": "#000000"})";
 
 // The characters come from whatever the sources and the generated table hold when the
 // stage runs, in UTF-8 or as JSON escapes.
 TEST(FontStage, BakesTheCharactersItFindsAtRunTime) {
   const StageRun run = runFontStage(fontsJson(kDejaVuBold, kProbeFont),
                                     "\"name\": \"\u9cb8\", \"other\": \"\xe7\x8f\x8a\"",  // 鲸 escaped, 珊 in UTF-8
-                                    "\"k\" = \"\xe9\xb2\xa8\";");                           // 鲨
+                                    "\"k\" = \"\xe9\xb2\xa8\";");                         // 鲨
   ASSERT_EQ(run.code, 0) << run.log;
   FntFile fnt;
   ASSERT_TRUE(loadFnt((run.out / "fonts" / "probe.fnt").string(), fnt));

@@ -2,11 +2,9 @@
 // every emitter key with a sane value of the right type, a capacity that holds what it
 // emits, and a texture picture next to it; and the set of files is the one the game
 // looks for (a short net sparkle, endless bubbles, consecutive explosion layers).
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene/ParticleConfig.h"
 #include "engine/core/Value.h"
+#include "engine/scene/ParticleConfig.h"
 
 namespace {
 
@@ -88,18 +86,18 @@ TEST_P(ParticleFilesTest, HasEveryKeyWithASaneValue) {
     double min, max;  // numbers: the value; pairs and colours: each part
     size_t parts;     // 0 for plain values
   } kKeys[] = {
-      {"capacity", T::Int, 1, 2000, 0},          {"emitSeconds", T::Real, -1, 60, 0},
-      {"rate", T::Real, 0.01, 1e4, 0},           {"life", T::Real, 0.01, 60, 0},
-      {"lifeVar", T::Real, 0, 60, 0},            {"direction", T::Real, -360, 360, 0},
-      {"directionVar", T::Real, 0, 180, 0},      {"speed", T::Real, 0, 5000, 0},
-      {"speedVar", T::Real, 0, 5000, 0},         {"gravity", T::String, -1e5, 1e5, 2},
-      {"spread", T::String, 0, 2000, 2},         {"sizeStart", T::Real, 0, 2048, 0},
-      {"sizeStartVar", T::Real, 0, 2048, 0},     {"sizeEnd", T::Real, -1, 2048, 0},
-      {"sizeEndVar", T::Real, 0, 2048, 0},       {"colorStart", T::String, 0, 1, 4},
-      {"colorStartVar", T::String, 0, 1, 4},     {"colorEnd", T::String, 0, 1, 4},
-      {"colorEndVar", T::String, 0, 1, 4},       {"spinStart", T::Real, -3600, 3600, 0},
-      {"spinStartVar", T::Real, 0, 3600, 0},     {"spinEnd", T::Real, -3600, 3600, 0},
-      {"spinEndVar", T::Real, 0, 3600, 0},       {"additive", T::Bool, 0, 1, 0},
+      {"capacity", T::Int, 1, 2000, 0},      {"emitSeconds", T::Real, -1, 60, 0},
+      {"rate", T::Real, 0.01, 1e4, 0},       {"life", T::Real, 0.01, 60, 0},
+      {"lifeVar", T::Real, 0, 60, 0},        {"direction", T::Real, -360, 360, 0},
+      {"directionVar", T::Real, 0, 180, 0},  {"speed", T::Real, 0, 5000, 0},
+      {"speedVar", T::Real, 0, 5000, 0},     {"gravity", T::String, -1e5, 1e5, 2},
+      {"spread", T::String, 0, 2000, 2},     {"sizeStart", T::Real, 0, 2048, 0},
+      {"sizeStartVar", T::Real, 0, 2048, 0}, {"sizeEnd", T::Real, -1, 2048, 0},
+      {"sizeEndVar", T::Real, 0, 2048, 0},   {"colorStart", T::String, 0, 1, 4},
+      {"colorStartVar", T::String, 0, 1, 4}, {"colorEnd", T::String, 0, 1, 4},
+      {"colorEndVar", T::String, 0, 1, 4},   {"spinStart", T::Real, -3600, 3600, 0},
+      {"spinStartVar", T::Real, 0, 3600, 0}, {"spinEnd", T::Real, -3600, 3600, 0},
+      {"spinEndVar", T::Real, 0, 3600, 0},   {"additive", T::Bool, 0, 1, 0},
       {"texture", T::String, 0, 0, 0},
   };
   for (const auto& k : kKeys) {
@@ -267,9 +265,14 @@ TEST(ParticleStage, RefusesBrokenParametersWithAReason) {
       {{{"probe", effect("\"file\": \"probe.png\"", "\"file\": \"../probe.png\"")}}, "plain .png"},
       {{{"probe", effect().substr(0, 40)}}, "JSON error"},
       {{{"efc_explode_01", effect()}, {"efc_explode_03", effect()}}, "efc_explode_02 is missing"},
-      {{{"efc_explode_01", effect()}, {"efc_explode_02", effect()}, {"efc_explode_03", effect()},
-        {"efc_explode_04", effect()}, {"efc_explode_05", effect()}, {"efc_explode_06", effect()},
-        {"efc_explode_07", effect()}, {"efc_explode_08", effect()}},
+      {{{"efc_explode_01", effect()},
+        {"efc_explode_02", effect()},
+        {"efc_explode_03", effect()},
+        {"efc_explode_04", effect()},
+        {"efc_explode_05", effect()},
+        {"efc_explode_06", effect()},
+        {"efc_explode_07", effect()},
+        {"efc_explode_08", effect()}},
        "at most 7"},
       {{{"one", effect()}, {"two", effect("\"size\": 16", "\"size\": 32")}}, "drawn differently"},
   };

@@ -2,11 +2,9 @@
 // decodes to the length each use needs, loud but unclipped; effects fade out to silence,
 // and the music joins its own start with no click and no gap. Broken sound parameters make
 // the generator fail with a reason instead of writing something.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,10 +39,10 @@ struct SoundCase {
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 const SoundCase kSounds[] = {
-    {"shoot.mp3", 0.1, 0.4, false},      // every shot, 0.4 s apart: over before the next
-    {"shoot_2.mp3", 0.1, 0.4, false},    // the shots played in turn with it
+    {"shoot.mp3", 0.1, 0.4, false},    // every shot, 0.4 s apart: over before the next
+    {"shoot_2.mp3", 0.1, 0.4, false},  // the shots played in turn with it
     {"shoot_3.mp3", 0.1, 0.4, false},
-    {"click.mp3", 0.03, 0.2, false},     // every button press: a tick, never in the way
+    {"click.mp3", 0.03, 0.2, false},  // every button press: a tick, never in the way
     {"level_up.mp3", 0.1, 0.4, false},
     {"level_down.mp3", 0.1, 0.4, false},
     {"freeze_on.mp3", 0.5, 1.2, false},

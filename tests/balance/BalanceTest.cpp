@@ -43,7 +43,7 @@ TEST(BalanceAnalytic, LoneFishReturnFromTheDrawsOwnResolution) {
 TEST(BalanceAnalytic, RoomReturnWeighsKindsByHowOftenTheyArrive) {
   FishModel often = kind(0.5, 2, 2);  // returns 1.0
   often.appearIntervalMin = often.appearIntervalMax = 2;
-  FishModel rare = kind(0.5, 1, 1);   // returns 0.5
+  FishModel rare = kind(0.5, 1, 1);  // returns 0.5
   rare.appearIntervalMin = 6;
   rare.appearIntervalMax = 10;
   rare.teamLimitMin = rare.teamLimitMax = 0;

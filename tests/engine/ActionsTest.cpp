@@ -1,5 +1,3 @@
-#include "engine/actions/Actions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/scene/ActionRunner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -107,8 +106,12 @@ TEST_F(ActionsTest, EachActionEndsInItsStateOnTime) {
       {"zero-length move", [] { return MoveTo::create(0.0f, Vec2(7, 8)); }, base, {{7, 8}}, 0},
       {"sequence of one", [] { return Sequence::create({MoveBy::create(1.0f, Vec2(60, 0))}); }, base, {{70, 10}}, 60},
       {"spawn lasts the longest",
-       [] { return Spawn::create({FadeOut::create(0.25f), ScaleTo::create(0.2f, 0.1f)}); }, base,
-       {{10, 10}, 0, 0.1f, 0.1f, 0}, 15},
+       [] {
+         return Spawn::create({FadeOut::create(0.25f), ScaleTo::create(0.2f, 0.1f)});
+       },
+       base,
+       {{10, 10}, 0, 0.1f, 0.1f, 0},
+       15},
       {"repeat", [] { return Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 3); }, base, {{40, 10}}, 45},
       {"reverse of a move", [] { return MoveBy::create(0.5f, Vec2(30, 40))->reverse(); }, base, {{-20, -30}}, 30},
       {"eased move", [] { return EaseBackOut::create(MoveTo::create(1.0f, Vec2(100, 10))); }, base, {{100, 10}}, 60},
@@ -129,8 +132,12 @@ TEST_F(ActionsTest, ReversesUndoAndClonesRepeat) {
       [] { return JumpBy::create(0.4f, Vec2(30, 5), 15, 3); },
       [] { return RotateBy::create(0.2f, -75); },
       [] { return ScaleBy::create(0.2f, 4, 0.5f); },
-      [] { return Sequence::create({MoveBy::create(0.1f, Vec2(5, 5)), RotateBy::create(0.2f, 30)}); },
-      [] { return Spawn::create({MoveBy::create(0.5f, Vec2(-9, 3)), ScaleBy::create(0.2f, 2)}); },
+      [] {
+        return Sequence::create({MoveBy::create(0.1f, Vec2(5, 5)), RotateBy::create(0.2f, 30)});
+      },
+      [] {
+        return Spawn::create({MoveBy::create(0.5f, Vec2(-9, 3)), ScaleBy::create(0.2f, 2)});
+      },
       [] { return Repeat::create(MoveBy::create(0.1f, Vec2(1, 2)), 4); },
   };
   const State start{{50, 60}, 15, 1.5f, 2.0f, 255};
@@ -286,7 +293,8 @@ TEST_F(ActionsTest, RelativeMovesAddUpWithEachOtherAndWithOutsideMoves) {
 
 TEST_F(ActionsTest, RemoveSelfTakesTheNodeOutWithCleanup) {
   int fired = 0;
-  node->schedule("t", [&](float) { ++fired; }, 0.0f);
+  node->schedule(
+      "t", [&](float) { ++fired; }, 0.0f);
   node->runAction(MoveBy::create(5.0f, Vec2(100, 0)));
   node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create()}));
   tick(7);
@@ -300,8 +308,8 @@ TEST_F(ActionsTest, RemoveSelfTakesTheNodeOutWithCleanup) {
 TEST_F(ActionsTest, CallsMayStopOrReplaceTheirOwnChain) {
   // Stopping every action from inside a chain: what follows the call never runs.
   node->setPosition(0, 0);
-  node->runAction(Sequence::create(
-      {CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1f, Vec2(10, 0))}));
+  node->runAction(
+      Sequence::create({CallFunc::create([&] { node->stopAllActions(); }), MoveBy::create(0.1f, Vec2(10, 0))}));
   tick(10);
   EXPECT_EQ(node->getPosition(), Vec2(0, 0));
 
@@ -481,8 +489,8 @@ TEST_F(ActionsTest, ChainsAndGroupsOfAnyLengthRunEveryPartInOrderAndLetGoFirstTo
     bool chain;
     int parts;
   };
-  const Case cases[] = {{"one-part chain", true, 1},   {"six-part chain", true, 6},   {"seven-part chain", true, 7},
-                        {"long chain", true, 13},      {"one-part group", false, 1},  {"four-part group", false, 4},
+  const Case cases[] = {{"one-part chain", true, 1},   {"six-part chain", true, 6},  {"seven-part chain", true, 7},
+                        {"long chain", true, 13},      {"one-part group", false, 1}, {"four-part group", false, 4},
                         {"five-part group", false, 5}, {"wide group", false, 9}};
   const float part = 3 * kDt;
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
-#include "engine/core/Base64.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/core/Base64.h"
 
 namespace {
 
@@ -13,8 +13,13 @@ struct Vector {
 
 // The standard vectors cover every padding length.
 const Vector kVectors[] = {
-    {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64Test, StandardVectorsBothWays) {
@@ -43,14 +48,14 @@ TEST(Base64Test, LenientDecoding) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"Zm9v\nYmFy", true, "foobar"},   // line breaks are skipped
-      {" Zm 9v\t", true, "foo"},        // so are spaces and tabs
-      {"Zm8=Zm9v", true, "fo"},         // the first '=' ends decoding
-      {"Zm8", true, "fo"},              // unpadded final group of 3 gives 2 bytes
-      {"Zg", true, "f"},                // unpadded final group of 2 gives 1 byte
-      {"Zm9vY", false, "foo"},          // a lone final character is an error
+      {"Zm9v\nYmFy", true, "foobar"},  // line breaks are skipped
+      {" Zm 9v\t", true, "foo"},       // so are spaces and tabs
+      {"Zm8=Zm9v", true, "fo"},        // the first '=' ends decoding
+      {"Zm8", true, "fo"},             // unpadded final group of 3 gives 2 bytes
+      {"Zg", true, "f"},               // unpadded final group of 2 gives 1 byte
+      {"Zm9vY", false, "foo"},         // a lone final character is an error
       {"Z", false, ""},
-      {"!!!", true, ""},                // nothing from the alphabet at all
+      {"!!!", true, ""},  // nothing from the alphabet at all
   };
   for (const Case& c : cases) {
     std::string out;

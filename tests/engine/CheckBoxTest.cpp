@@ -1,5 +1,3 @@
-#include "engine/ui/CheckBox.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/CheckBox.h"
 
 namespace {
 
@@ -81,7 +80,8 @@ TEST_F(CheckBoxTest, PressObserverHearsEveryToggleAfterTheHandler) {
     EXPECT_EQ(&widget, box);
     heard.push_back(box->isSelected() ? "on" : "off");
   });
-  box->setChangeHandler([&heard](CheckBox*, bool selected) { heard.push_back(selected ? "handler on" : "handler off"); });
+  box->setChangeHandler(
+      [&heard](CheckBox*, bool selected) { heard.push_back(selected ? "handler on" : "handler off"); });
   tap({100, 100}, {100, 100});
   tap({100, 100}, {300, 100});  // released outside: no toggle
   box->setSelected(false);      // set by the program: no press

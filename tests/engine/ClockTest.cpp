@@ -1,10 +1,9 @@
-#include "engine/core/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <regex>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/physics/ContactWorld.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Body.h"
-#include "engine/scene/Node.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace reef {
@@ -355,8 +354,8 @@ TEST_F(ContactWorldTest, BodiesSharingAGroupNeverMeetWhileOthersStillDo) {
     EXPECT_EQ(begins.size(), c.begins);
     for (const Contact& contact : begins) {
       if (c.a == 0) continue;
-      const bool sameGroup = (contact.nodeA() == a1 && contact.nodeB() == a2) ||
-                             (contact.nodeA() == a2 && contact.nodeB() == a1);
+      const bool sameGroup =
+          (contact.nodeA() == a1 && contact.nodeB() == a2) || (contact.nodeA() == a2 && contact.nodeB() == a1);
       EXPECT_FALSE(sameGroup) << "a pair of one group was reported";
     }
     for (Node* n : {a1, a2, b}) n->removeFromParent();
@@ -482,8 +481,7 @@ TEST_F(ContactWorldTest, ANewcomerWhereABodyLeftReportsAFreshContactAndNeverTheO
       steps(1);
       ASSERT_EQ(begins.size(), 2u + i);
       const Contact& c = begins.back();
-      EXPECT_TRUE((c.nodeA() == fish && c.nodeB() == fresh.back()) ||
-                  (c.nodeA() == fresh.back() && c.nodeB() == fish));
+      EXPECT_TRUE((c.nodeA() == fish && c.nodeB() == fresh.back()) || (c.nodeA() == fresh.back() && c.nodeB() == fish));
     }
     for (const Contact& c : begins) {
       if (&c == &begins.front()) continue;

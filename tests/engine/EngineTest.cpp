@@ -1,5 +1,3 @@
-#include "engine/scene/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +6,13 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/ActionRunner.h"
-#include "engine/physics/Body.h"
 #include "engine/core/Clock.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/ContactWorld.h"
-#include "engine/scene/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ActionRunner.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Timers.h"
 
@@ -86,10 +85,8 @@ struct PolicyCase {
 
 TEST_F(EngineTest, FixedHeightPolicyKeepsTheDesignHeightAndFollowsTheFrameWidth) {
   const PolicyCase cases[] = {
-      {{1280, 800}, {1136, 640}, {1024, 640}},
-      {{800, 480}, {1136, 640}, {1067, 640}},
-      {{960, 640}, {960, 640}, {960, 640}},
-      {{1024, 768}, {960, 720}, {960, 720}},
+      {{1280, 800}, {1136, 640}, {1024, 640}}, {{800, 480}, {1136, 640}, {1067, 640}},
+      {{960, 640}, {960, 640}, {960, 640}},    {{1024, 768}, {960, 720}, {960, 720}},
       {{2048, 1536}, {960, 720}, {960, 720}},
   };
   for (const PolicyCase& c : cases) {
@@ -133,14 +130,16 @@ TEST_F(EngineTest, RunStartsAtOnceAndReplacementWaitsForTheNextFrame) {
   EXPECT_EQ(engine.getRunningScene(), first);
   EXPECT_EQ(events(), (std::vector<std::string>{"enter first", "entered first"}));
   int oldTicks = 0;
-  first->schedule("t", [&](float) { ++oldTicks; }, 0.0f);
+  first->schedule(
+      "t", [&](float) { ++oldTicks; }, 0.0f);
   first->runAction(MoveBy::create(10.0f, Vec2(100, 0)));
   engine.frame(kDt);
   events().clear();
 
   ProbeScene* const second = ProbeScene::create("second");
   int newTicks = 0;
-  second->schedule("t", [&](float) { ++newTicks; }, 0.0f);
+  second->schedule(
+      "t", [&](float) { ++newTicks; }, 0.0f);
   engine.replaceScene(second);
   EXPECT_EQ(engine.getRunningScene(), first) << "nothing changes before the next frame";
   EXPECT_TRUE(events().empty());
@@ -192,15 +191,17 @@ TEST_F(EngineTest, OneFrameRunsHooksInputTimersActionsContactsRenderThenDrains) 
   };
   Input::get().addTouchListener(listener, scene);
   Input::get().queueTouchBegan(0, Vec2(10, 10));
-  scene->scheduleOnce("start", [scene](float) {
-    events().push_back("timer");
-    spawn<Marker>();
-    scene->runAction(CallFunc::create([] { events().push_back("action"); }));
-  }, 0.0f);
+  scene->scheduleOnce(
+      "start",
+      [scene](float) {
+        events().push_back("timer");
+        spawn<Marker>();
+        scene->runAction(CallFunc::create([] { events().push_back("action"); }));
+      },
+      0.0f);
 
   engine.frame(kDt);
-  EXPECT_EQ(events(),
-            (std::vector<std::string>{"hook", "input", "timer", "action", "contact", "render", "drain"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"hook", "input", "timer", "action", "contact", "render", "drain"}));
   scene->getPhysicsWorld()->removeContactListener(this);
 }
 
@@ -209,7 +210,8 @@ TEST_F(EngineTest, AnActionStartedByATimerTakesItsFirstStepThatFrame) {
   engine.runWithScene(scene);
   Node* const mover = Node::create();
   scene->addChild(mover);
-  scene->scheduleOnce("go", [mover](float) { mover->runAction(MoveBy::create(1.0f, Vec2(60, 0))); }, 0.0f);
+  scene->scheduleOnce(
+      "go", [mover](float) { mover->runAction(MoveBy::create(1.0f, Vec2(60, 0))); }, 0.0f);
   engine.frame(kDt);
   EXPECT_EQ(mover->getPosition().x, 0.0f) << "the starting frame is t = 0";
   engine.frame(kDt);
@@ -258,7 +260,8 @@ TEST_F(EngineTest, StoppedAnimationFreezesTheWorld) {
   Scene* const scene = Scene::create();
   engine.runWithScene(scene);
   int ticks = 0;
-  scene->schedule("t", [&](float) { ++ticks; }, 0.0f);
+  scene->schedule(
+      "t", [&](float) { ++ticks; }, 0.0f);
   engine.stopAnimation();
   engine.frame(kDt);
   EXPECT_EQ(ticks, 0);
@@ -282,7 +285,8 @@ TEST_F(EngineTest, EndLetsTheSceneGoOnTheNextFrame) {
 TEST_F(EngineTest, ResetForgetsScenesTimersActionsAndListeners) {
   Scene* const scene = Scene::create();
   engine.runWithScene(scene);
-  scene->schedule("t", [](float) {}, 0.0f);
+  scene->schedule(
+      "t", [](float) {}, 0.0f);
   scene->runAction(DelayTime::create(5.0f));
   Input::get().addKeyListener(KeyListener::create(), scene);
   engine.reset();

@@ -1,5 +1,3 @@
-#include "engine/platform/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace {
 

@@ -11,9 +11,9 @@ namespace {
 using reeftest::AssetFolder;
 
 std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
-  return "<key>" + name + "</key><dict><key>x</key><integer>" + std::to_string(x) +
-         "</integer><key>y</key><integer>" + std::to_string(y) + "</integer><key>width</key><integer>" +
-         std::to_string(w) + "</integer><key>height</key><integer>" + std::to_string(h) + "</integer></dict>";
+  return "<key>" + name + "</key><dict><key>x</key><integer>" + std::to_string(x) + "</integer><key>y</key><integer>" +
+         std::to_string(y) + "</integer><key>width</key><integer>" + std::to_string(w) +
+         "</integer><key>height</key><integer>" + std::to_string(h) + "</integer></dict>";
 }
 
 std::string sheet(const std::string& frames) {
@@ -31,14 +31,15 @@ class FrameCacheTest : public AssetFolder {
 };
 
 TEST_F(FrameCacheTest, FramesCarryTheirRectanglesAndTheSheetTexture) {
-  writeText("animation/sheet.plist", sheet(frameEntry("fish_1000_01.png", 0, 0, 20, 10) +
-                                           frameEntry("fish_1000_02.png", 22, 4, 30, 28)));
+  writeText("animation/sheet.plist",
+            sheet(frameEntry("fish_1000_01.png", 0, 0, 20, 10) + frameEntry("fish_1000_02.png", 22, 4, 30, 28)));
   ASSERT_TRUE(reef::FrameCache::get().addSheet("animation/sheet.plist", "animation/sheet.png"));
   struct Case {
     const char* name;
     reef::Rect rect;
   };
-  const Case cases[] = {{"fish_1000_01.png", reef::Rect(0, 0, 20, 10)}, {"fish_1000_02.png", reef::Rect(22, 4, 30, 28)}};
+  const Case cases[] = {{"fish_1000_01.png", reef::Rect(0, 0, 20, 10)},
+                        {"fish_1000_02.png", reef::Rect(22, 4, 30, 28)}};
   reef::Texture* texture = nullptr;
   for (const Case& c : cases) {
     reef::Frame* const f = reef::FrameCache::get().frame(c.name);
@@ -87,12 +88,11 @@ TEST_F(FrameCacheTest, BadSheetsAreRefusedWithoutTouchingTheCache) {
 }
 
 TEST_F(FrameCacheTest, FramesOutsideTheTextureAreSkipped) {
-  writeText("animation/sheet.plist", sheet(frameEntry("inside.png", 56, 24, 8, 8) +
-                                           frameEntry("past_right.png", 60, 0, 8, 8) +
-                                           frameEntry("empty.png", 0, 0, 0, 5) + frameEntry("negative.png", -1, 0, 4, 4) +
-                                           // x + width and y + height past the int limit
-                                           frameEntry("wraps_x.png", 2147483647, 0, 8, 8) +
-                                           frameEntry("wraps_y.png", 0, 2147483600, 8, 100)));
+  writeText("animation/sheet.plist",
+            sheet(frameEntry("inside.png", 56, 24, 8, 8) + frameEntry("past_right.png", 60, 0, 8, 8) +
+                  frameEntry("empty.png", 0, 0, 0, 5) + frameEntry("negative.png", -1, 0, 4, 4) +
+                  // x + width and y + height past the int limit
+                  frameEntry("wraps_x.png", 2147483647, 0, 8, 8) + frameEntry("wraps_y.png", 0, 2147483600, 8, 100)));
   EXPECT_TRUE(reef::FrameCache::get().addSheet("animation/sheet.plist", "animation/sheet.png"));
   EXPECT_TRUE(reef::FrameCache::get().has("inside.png"));
   for (const char* name : {"past_right.png", "empty.png", "negative.png", "wraps_x.png", "wraps_y.png"}) {

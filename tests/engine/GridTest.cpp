@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/scene/GridNode.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/actions/Ripple.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/GridNode.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -49,7 +49,8 @@ TEST_F(GridTest, RippleLiftsOnlyInsideItsRadiusStrongestAtTheCentre) {
   // At the centre the strength is full: amplitude x sin(2 pi waves t + radius / 10).
   const float t = 0.1f;
   EXPECT_NEAR(ripple->liftAt(0.0f, t), 120.0f * std::sin(2.0f * 3.14159265f * 2.0f * t + 50.0f), 1e-3);
-  for (float d : {100.0f, 250.0f, 400.0f}) EXPECT_LE(std::fabs(ripple->liftAt(d, t)), 120.0f * std::pow(1.0f - d / 500.0f, 2.0f) + 1e-3f);
+  for (float d : {100.0f, 250.0f, 400.0f})
+    EXPECT_LE(std::fabs(ripple->liftAt(d, t)), 120.0f * std::pow(1.0f - d / 500.0f, 2.0f) + 1e-3f);
 }
 
 TEST_F(GridTest, RippleActionShapesTheGridAndKeepsStateWithoutPixels) {
@@ -66,8 +67,10 @@ TEST_F(GridTest, RippleActionShapesTheGridAndKeepsStateWithoutPixels) {
   // A lifted vertex comes towards the viewer: it spreads out from the centre.
   const reef::Vec2 before = grid->originalVertex(30, 25);
   const reef::Vec2 after = grid->projectedVertex(30, 25);
-  if (grid->vertexLift(30, 25) > 0.0f) EXPECT_GT(after.x, before.x);
-  else EXPECT_LE(after.x, before.x);
+  if (grid->vertexLift(30, 25) > 0.0f)
+    EXPECT_GT(after.x, before.x);
+  else
+    EXPECT_LE(after.x, before.x);
   // Without pixels the children draw as they are.
   reef::NullRenderer none;
   none.beginFrame(reef::Rgba{});

@@ -1,5 +1,3 @@
-#include "engine/scene/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -70,8 +69,8 @@ TEST_F(InputTest, TouchesReachTheFrontMostNodeFirst) {
   for (Node* node : std::vector<Node*>{a, frontBehind, scene, back, frontTop, b, backChild, front}) listen(node, false);
 
   Input::get().touchBegan(0, Vec2(1, 1));
-  const std::vector<std::string> expected = {"front top", "front", "front behind", "b", "a",
-                                             "scene", "back child", "back"};
+  const std::vector<std::string> expected = {"front top", "front", "front behind", "b",
+                                             "a",         "scene", "back child",   "back"};
   EXPECT_EQ(heard, expected);
 }
 

@@ -40,11 +40,11 @@ TEST_F(LabelTest, BitmapSizesAddUpAdvancesAndKerning) {
   };
   const Case cases[] = {
       {"A", 10, 16},
-      {"AB", 20, 16},          // 10 + 12 - 2 kerning
-      {"BA", 22, 16},          // no kerning that way round
-      {"A B", 27, 16},         // a space is an advance too
-      {"A\nBB", 24, 32},       // widest line, two lines
-      {"A?B", 20, 16},         // a glyph the font lacks takes no room
+      {"AB", 20, 16},            // 10 + 12 - 2 kerning
+      {"BA", 22, 16},            // no kerning that way round
+      {"A B", 27, 16},           // a space is an advance too
+      {"A\nBB", 24, 32},         // widest line, two lines
+      {"A?B", 20, 16},           // a glyph the font lacks takes no room
       {"\xe4\xb8\xad", 16, 16},  // UTF-8
       {"", 0, 0},
   };
@@ -100,7 +100,8 @@ TEST_F(LabelTest, FixedWidthWrapsAtSpacesAndGrowsDown) {
       {"A", 1, false, {"A"}},  // a single glyph wider than the line still shows
   };
   for (const Case& c : cases) {
-    reef::Label* const label = reef::Label::createWithBitmapFont("fonts/test.fnt", c.text, reef::TextAlign::Left, c.width);
+    reef::Label* const label =
+        reef::Label::createWithBitmapFont("fonts/test.fnt", c.text, reef::TextAlign::Left, c.width);
     ASSERT_NE(label, nullptr);
     label->setLineBreakWithoutSpace(c.charWrap);
     EXPECT_EQ(label->getLines(), c.lines) << c.text << " in " << c.width;

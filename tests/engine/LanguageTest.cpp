@@ -1,9 +1,9 @@
-#include "engine/core/Language.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "engine/core/Language.h"
 
 namespace {
 
@@ -13,12 +13,18 @@ TEST(LanguageTest, LocaleCodes) {
     reef::Language language;
   };
   const Case cases[] = {
-      {"zh_CN.UTF-8", reef::Language::Chinese}, {"zh_TW", reef::Language::Chinese},
-      {"ZH", reef::Language::Chinese},          {"en_US.UTF-8", reef::Language::English},
-      {"C", reef::Language::English},           {"POSIX", reef::Language::English},
-      {"", reef::Language::English},            {"C.UTF-8", reef::Language::English},
-      {"fr_FR", reef::Language::French},        {"de", reef::Language::German},
-      {"ja_JP.eucJP", reef::Language::Japanese}, {"ko_KR", reef::Language::Korean},
+      {"zh_CN.UTF-8", reef::Language::Chinese},
+      {"zh_TW", reef::Language::Chinese},
+      {"ZH", reef::Language::Chinese},
+      {"en_US.UTF-8", reef::Language::English},
+      {"C", reef::Language::English},
+      {"POSIX", reef::Language::English},
+      {"", reef::Language::English},
+      {"C.UTF-8", reef::Language::English},
+      {"fr_FR", reef::Language::French},
+      {"de", reef::Language::German},
+      {"ja_JP.eucJP", reef::Language::Japanese},
+      {"ko_KR", reef::Language::Korean},
       {"pt_BR", reef::Language::Other},
   };
   for (const Case& c : cases) EXPECT_EQ(reef::languageFromLocale(c.locale), c.language) << c.locale;

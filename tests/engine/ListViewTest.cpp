@@ -1,17 +1,16 @@
-#include "engine/ui/ListView.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/ui/Box.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PushButton.h"
 
 namespace {
 
@@ -81,25 +80,24 @@ TEST_F(ListViewTest, ItemsAreLaidOutOneAfterAnother) {
   };
   const Case cases[] = {
       {"horizontal, centred across",
-       ListDirection::Horizontal, 10,
+       ListDirection::Horizontal,
+       10,
        {{100, 50}, {150, 80}, {120, 60}},
        {{50, 50}, {185, 50}, {330, 50}},
        {390, 100}},
       {"horizontal, shorter than the view",
-       ListDirection::Horizontal, 0,
+       ListDirection::Horizontal,
+       0,
        {{60, 100}, {60, 100}},
        {{30, 50}, {90, 50}},
        {300, 100}},
       {"vertical, from the top",
-       ListDirection::Vertical, 5,
+       ListDirection::Vertical,
+       5,
        {{200, 40}, {100, 60}, {300, 30}},
        {{150, 120}, {150, 65}, {150, 15}},
        {300, 140}},
-      {"vertical, shorter than the view",
-       ListDirection::Vertical, 0,
-       {{100, 30}},
-       {{150, 85}},
-       {300, 100}},
+      {"vertical, shorter than the view", ListDirection::Vertical, 0, {{100, 30}}, {{150, 85}}, {300, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

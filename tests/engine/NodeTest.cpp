@@ -1,5 +1,3 @@
-#include "engine/scene/Node.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +5,10 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/ActionRunner.h"
 #include "engine/scene/Engine.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Timers.h"
 
 namespace reef {
@@ -340,7 +339,8 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndTimersWithoutKeepsThem) {
     node->addChild(grandchild);
     root->addChild(node.get());
     int fired = 0;
-    grandchild->schedule("tick", [&](float) { ++fired; }, 0.0f);
+    grandchild->schedule(
+        "tick", [&](float) { ++fired; }, 0.0f);
     node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
 
     node->removeFromParent(cleanup);

@@ -1,5 +1,3 @@
-#include "engine/core/Object.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Object.h"
 #include "engine/scene/ActionRunner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "RenderFixture.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEmitter.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Timers.h"
 
 namespace {
@@ -304,7 +304,8 @@ TEST_F(ParticleTest, AnEffectIsReadOncePerAssetTree) {
   };
   const Step steps[] = {
       {"first read", [] {}, 100},
-      {"edited, not yet declared", [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>7</integer>")); }, 100},
+      {"edited, not yet declared",
+       [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>7</integer>")); }, 100},
       {"declared", [&] { files.forgetLookups(); }, 7},
       {"other search paths",
        [&] {
@@ -320,7 +321,8 @@ TEST_F(ParticleTest, AnEffectIsReadOncePerAssetTree) {
          writeText("particles/burst.plist", plist("<key>capacity</key><integer>12</integer>"));
        },
        12},
-      {"edited again", [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>345</integer>")); }, 345},
+      {"edited again", [&] { writeText("particles/burst.plist", plist("<key>capacity</key><integer>345</integer>")); },
+       345},
   };
   for (const Step& s : steps) {
     s.change();
@@ -436,7 +438,7 @@ TEST_F(ParticleTest, AStepOfAnyLengthEnds) {
 // its life (one born this step is seen even with no life), and the effect takes itself out
 // in the step its last particle dies, which need not be the last one born.
 TEST_F(ParticleTest, TheLivingAndTheEndFollowEachLifeWhenLivesVary) {
-  constexpr float kDt = 1.0f / 64.0f;  // dates add up exactly
+  constexpr float kDt = 1.0f / 64.0f;              // dates add up exactly
   reef::ParticleConfig c = plain(100, 64, 0.05f);  // one birth a step
   c.emitSeconds = 0.5f;
   c.lifeVar = 0.15f;  // -0.1..0.2 s, below zero kept at zero

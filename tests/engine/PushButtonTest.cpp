@@ -1,20 +1,19 @@
-#include "engine/ui/PushButton.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/Frame.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/render/TextureCache.h"
+#include "engine/ui/PushButton.h"
 
 namespace {
 
@@ -277,7 +276,8 @@ struct ObserverGuard {
 TEST_F(PushButtonTest, PressObserverHearsEveryClickRightAfterItsHandler) {
   const ObserverGuard guard;
   std::vector<std::string> heard;
-  reef::Control::setPressObserver([&heard](const reef::Control& widget) { heard.push_back("press " + widget.getName()); });
+  reef::Control::setPressObserver(
+      [&heard](const reef::Control& widget) { heard.push_back("press " + widget.getName()); });
   PushButton* const button = addButton();
   button->setName("ok");
   button->setClickHandler([&heard](PushButton*) { heard.push_back("click"); });

@@ -1,11 +1,11 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace {
 

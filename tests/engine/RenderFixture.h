@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/platform/Files.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/FrameCache.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 

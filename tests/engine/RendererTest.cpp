@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Node.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -66,12 +66,12 @@ class RendererTest : public AssetFolder {
 TEST_F(RendererTest, RedSpriteLandsOnTheRightPixels) {
   add("red.png", 16, 16);  // covers design (8..24, 8..24), origin bottom left
   struct Case {
-    int size;       // output pixels, square; the design is 64 high
-    int x, y;       // pixel, from the top left
+    int size;  // output pixels, square; the design is 64 high
+    int x, y;  // pixel, from the top left
     uint32_t want;
   };
   const Case cases[] = {
-      {64, 8, 40, 0xff0000ff},   {64, 23, 55, 0xff0000ff},  {64, 7, 48, 0x000000ff},  {64, 24, 48, 0x000000ff},
+      {64, 8, 40, 0xff0000ff},   {64, 23, 55, 0xff0000ff},  {64, 7, 48, 0x000000ff},   {64, 24, 48, 0x000000ff},
       {64, 16, 39, 0x000000ff},  {64, 16, 56, 0x000000ff},  {128, 16, 80, 0xff0000ff}, {128, 47, 111, 0xff0000ff},
       {128, 15, 96, 0x000000ff}, {128, 48, 96, 0x000000ff},
   };
@@ -136,8 +136,10 @@ TEST_F(RendererTest, TwoRunsGiveTheSamePngBytes) {
     const std::string bytes = bytesOf(path(name));
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    if (first.empty()) first = bytes;
-    else EXPECT_TRUE(bytes == first) << "the second run's PNG differs";
+    if (first.empty())
+      first = bytes;
+    else
+      EXPECT_TRUE(bytes == first) << "the second run's PNG differs";
   }
 }
 
@@ -155,8 +157,8 @@ TEST_F(RendererTest, ConsecutiveTrianglesOfOneTextureAndBlendShareOneCall) {
   for (const Case& c : cases) {
     scene->removeAllChildren();
     for (std::size_t i = 0; i < c.pictures.size(); ++i) {
-      add(c.pictures[i], 10.0f + 10.0f * float(i), 10)->setBlendMode(c.additive[i] ? reef::BlendMode::Additive
-                                                                                    : reef::BlendMode::Normal);
+      add(c.pictures[i], 10.0f + 10.0f * float(i), 10)
+          ->setBlendMode(c.additive[i] ? reef::BlendMode::Additive : reef::BlendMode::Normal);
     }
     auto r = reef::SdlRenderer::createOffscreen(64, 64, 64);
     ASSERT_NE(r, nullptr);
@@ -189,7 +191,7 @@ TEST_F(RendererTest, ClipsNestAndHideWhatIsOutside) {
   ASSERT_NE(r, nullptr);
   reef::Handle<reef::ColorLayer> fill(reef::ColorLayer::create(reef::Rgba{255, 255, 255, 255}, 64, 64));
   r->beginFrame(kClear);
-  r->pushClip(reef::Rect(0, 0, 32, 64));   // left half
+  r->pushClip(reef::Rect(0, 0, 32, 64));    // left half
   r->pushClip(reef::Rect(16, 32, 64, 32));  // and the top half of that, from x 16
   fill->visit(*r, reef::Transform(), 1.0f);
   r->popClip();

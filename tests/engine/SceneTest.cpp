@@ -1,5 +1,3 @@
-#include "engine/scene/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerSwitcher.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Timers.h"
 
 namespace reef {
@@ -75,15 +74,14 @@ TEST_F(SceneTest, APhysicsSceneDoesNotRunASubclassInitToo) {
   EXPECT_NE(screen->getPhysicsWorld(), nullptr);
 }
 
-
 TEST_F(SceneTest, ABodyJoinsTheNearestPhysicsSceneAboveItsNode) {
   // The running root is a physics scene; between it and the body's node lie plain nodes,
   // a plain scene or a second physics scene.
   struct Case {
     const char* name;
-    int plainNodes;      // plain nodes straight above the body's node
-    bool plainScene;     // a scene without physics between them and the root
-    bool innerPhysics;   // a physics scene between them and the root
+    int plainNodes;     // plain nodes straight above the body's node
+    bool plainScene;    // a scene without physics between them and the root
+    bool innerPhysics;  // a physics scene between them and the root
   };
   const Case cases[] = {
       {"child of the root", 0, false, false},
@@ -199,7 +197,8 @@ TEST_F(LayerSwitcherTest, HiddenLayersHearNoTouchesAndRunNoTimers) {
     };
     Input::get().addTouchListener(listener, layer);
   }
-  layers[1]->schedule("t", [&](float) { ++ticks; }, 0.0f);
+  layers[1]->schedule(
+      "t", [&](float) { ++ticks; }, 0.0f);
 
   Input::get().touchBegan(0, Vec2(5, 5));
   Input::get().touchEnded(0, Vec2(5, 5));

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Files.h"
-#include "engine/core/Log.h"
 #include "engine/audio/SdlAudio.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace {
 

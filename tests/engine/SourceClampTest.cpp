@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "engine/scene/NineSlice.h"
-#include "engine/scene/Node.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -81,19 +81,18 @@ TEST_F(SourceClampTest, ClampToTextureKeepsWhatLiesInsideAndLogsTheRest) {
     bool logged;
   };
   const Case cases[] = {
-      {{0, 0, 16, 16}, {0, 0, 16, 16}, false},     // the whole picture
-      {{4, 2, 8, 8}, {4, 2, 8, 8}, false},         // a frame inside it
-      {{0, 0, 200, 90}, {0, 0, 16, 16}, true},     // the lobby's strip
-      {{-4, -2, 10, 10}, {0, 0, 6, 8}, true},      // before the top left
-      {{10, 12, 10, 10}, {10, 12, 6, 4}, true},    // over the bottom right
-      {{20, 30, 5, 5}, {16, 16, 0, 0}, true},      // nothing of it inside
+      {{0, 0, 16, 16}, {0, 0, 16, 16}, false},   // the whole picture
+      {{4, 2, 8, 8}, {4, 2, 8, 8}, false},       // a frame inside it
+      {{0, 0, 200, 90}, {0, 0, 16, 16}, true},   // the lobby's strip
+      {{-4, -2, 10, 10}, {0, 0, 6, 8}, true},    // before the top left
+      {{10, 12, 10, 10}, {10, 12, 6, 4}, true},  // over the bottom right
+      {{20, 30, 5, 5}, {16, 16, 0, 0}, true},    // nothing of it inside
   };
   for (const Case& c : cases) {
     debug.clear();
     const reef::Rect got = reef::QuadBuilder::clampToTexture(c.asked, *texture);
-    const std::string what = "asked (" + std::to_string(c.asked.minX()) + ", " + std::to_string(c.asked.minY()) +
-                             ", " + std::to_string(c.asked.size.width) + ", " +
-                             std::to_string(c.asked.size.height) + ")";
+    const std::string what = "asked (" + std::to_string(c.asked.minX()) + ", " + std::to_string(c.asked.minY()) + ", " +
+                             std::to_string(c.asked.size.width) + ", " + std::to_string(c.asked.size.height) + ")";
     EXPECT_FLOAT_EQ(got.minX(), c.want.minX()) << what;
     EXPECT_FLOAT_EQ(got.minY(), c.want.minY()) << what;
     EXPECT_FLOAT_EQ(got.size.width, c.want.size.width) << what;
@@ -104,7 +103,7 @@ TEST_F(SourceClampTest, ClampToTextureKeepsWhatLiesInsideAndLogsTheRest) {
 
 TEST_F(SourceClampTest, LobbyTopBarStaysTransparent) {
   reef::NineSlice* const bar = reef::NineSlice::create("transparent.png", reef::Rect(0, 0, 200, 90),
-                                                        reef::NineSlice::middleCentre(reef::Size(200, 90)));
+                                                       reef::NineSlice::middleCentre(reef::Size(200, 90)));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->getOriginalSize(), reef::Size(200, 90)) << "the layout keeps the size it asked for";
   EXPECT_GE(debugMentioning("transparent.png"), 1);
@@ -129,10 +128,10 @@ TEST_F(SourceClampTest, NineSliceCentrePastThePictureMovesInside) {
     reef::Rect want;    // the centre actually used, relative to the clamped source
   };
   const Case cases[] = {
-      {{0, 0, 16, 16}, {8, 8, 1, 1}, {8, 8, 1, 1}},      // inside: untouched
-      {{0, 0, 200, 90}, {100, 45, 1, 1}, {8, 8, 1, 1}},  // the same place of what is there
-      {{0, 0, 32, 16}, {4, 4, 2, 2}, {4, 4, 2, 2}},      // the source is cut, the centre still fits
-      {{0, 0, 32, 16}, {20, 40, 2, 2}, {10, 14, 2, 2}},  // past the width: scaled; past the height: last row
+      {{0, 0, 16, 16}, {8, 8, 1, 1}, {8, 8, 1, 1}},         // inside: untouched
+      {{0, 0, 200, 90}, {100, 45, 1, 1}, {8, 8, 1, 1}},     // the same place of what is there
+      {{0, 0, 32, 16}, {4, 4, 2, 2}, {4, 4, 2, 2}},         // the source is cut, the centre still fits
+      {{0, 0, 32, 16}, {20, 40, 2, 2}, {10, 14, 2, 2}},     // past the width: scaled; past the height: last row
       {{0, 0, 200, 90}, {10, 10, 40, 40}, {0, 0, 16, 16}},  // larger than the picture
   };
   for (const Case& c : cases) {
@@ -181,8 +180,8 @@ TEST_F(SourceClampTest, SpriteRectPastThePictureShowsOnlyThePicture) {
 }
 
 TEST_F(SourceClampTest, TextureSwappedForASmallerOneIsClampedToo) {
-  reef::Sprite* const s = reef::Sprite::createWithTexture(reef::TextureCache::get().load("red.png"),
-                                                          reef::Rect(0, 0, 16, 16));
+  reef::Sprite* const s =
+      reef::Sprite::createWithTexture(reef::TextureCache::get().load("red.png"), reef::Rect(0, 0, 16, 16));
   ASSERT_NE(s, nullptr);
   writeSolidPng("tiny.png", 4, 4, kRed);
   debug.clear();

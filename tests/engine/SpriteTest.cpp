@@ -3,8 +3,8 @@
 #include "RenderFixture.h"
 #include "engine/actions/FrameAnimation.h"
 #include "engine/render/FrameCache.h"
-#include "engine/scene/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST_F(SpriteTest, FrameAnimationShowsEachFrameForItsTime) {
   reef::Texture* const sheet = reef::TextureCache::get().load("sheet.png");
   ASSERT_NE(sheet, nullptr);
   std::vector<reef::Frame*> frames;
-  for (int k = 0; k < 3; ++k) frames.push_back(reef::Frame::create(sheet, reef::Rect(float(10 * k), 0, 10, 10 + float(k))));
+  for (int k = 0; k < 3; ++k)
+    frames.push_back(reef::Frame::create(sheet, reef::Rect(float(10 * k), 0, 10, 10 + float(k))));
   reef::Sprite* const fish = reef::Sprite::createWithFrame(frames[0]);
   ASSERT_NE(fish, nullptr);
   reef::Handle<reef::FrameAnimation> swim(reef::FrameAnimation::create(frames, {0.1f, 0.2f, 0.1f}));
@@ -180,7 +181,7 @@ TEST_F(SpriteTest, FrameAnimationFollowsProgressBackAndForth) {
     float t;
     int frame;
   };
-  const Step steps[] = {{0.1f, 0},  {0.3f, 2},   {0.2f, 0},   {0.25f, 2}, {0.8f, 3}, {1.2f, 3},
+  const Step steps[] = {{0.1f, 0},  {0.3f, 2},  {0.2f, 0},   {0.25f, 2}, {0.8f, 3}, {1.2f, 3},
                         {0.74f, 2}, {-0.1f, 0}, {0.999f, 3}, {0.5f, 2},  {0.0f, 0}};
   spin->startWithTarget(coin);
   for (const Step& s : steps) {
@@ -209,7 +210,8 @@ TEST_F(SpriteTest, FrameAnimationRefusesEmptyLists) {
   EXPECT_EQ(reef::FrameAnimation::create({}, 0.1f), nullptr);
   EXPECT_EQ(reef::FrameAnimation::create({nullptr, nullptr}, 0.1f), nullptr);
   reef::Frame* const one = reef::FrameCache::get().frame("net_01.png");
-  EXPECT_EQ(reef::FrameAnimation::create({one, one}, std::vector<float>{0.1f}), nullptr) << "times and frames must pair up";
+  EXPECT_EQ(reef::FrameAnimation::create({one, one}, std::vector<float>{0.1f}), nullptr)
+      << "times and frames must pair up";
 }
 
 }  // namespace

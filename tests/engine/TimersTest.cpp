@@ -1,5 +1,3 @@
-#include "engine/scene/Timers.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Timers.h"
 
 namespace reef {
 namespace {
@@ -64,7 +63,8 @@ TEST_F(TimersTest, IntervalRepeatAndDelayDecideWhenATimerFires) {
     SCOPED_TRACE(c.name);
     std::vector<int> fired;
     frame = 0;
-    node->schedule("t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay);
+    node->schedule(
+        "t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay);
     run(c.frames);
     EXPECT_EQ(fired, c.firesAt);
     node->unschedule("t");
@@ -73,7 +73,8 @@ TEST_F(TimersTest, IntervalRepeatAndDelayDecideWhenATimerFires) {
 
 TEST_F(TimersTest, ScheduleOnceFiresOnceAfterItsDelay) {
   std::vector<int> fired;
-  node->scheduleOnce("once", [&](float) { fired.push_back(frame); }, 1.0f);
+  node->scheduleOnce(
+      "once", [&](float) { fired.push_back(frame); }, 1.0f);
   run(150);
   EXPECT_EQ(fired, std::vector<int>{60});
   EXPECT_FALSE(node->isScheduled("once"));
@@ -81,8 +82,10 @@ TEST_F(TimersTest, ScheduleOnceFiresOnceAfterItsDelay) {
 
 TEST_F(TimersTest, DtIsTheTimeSinceTheTimerLastRan) {
   std::vector<float> every, slow;
-  node->schedule("every", [&](float dt) { every.push_back(dt); }, 0.0f);
-  node->schedule("slow", [&](float dt) { slow.push_back(dt); }, 0.5f, Node::kForever, 1.0f);
+  node->schedule(
+      "every", [&](float dt) { every.push_back(dt); }, 0.0f);
+  node->schedule(
+      "slow", [&](float dt) { slow.push_back(dt); }, 0.5f, Node::kForever, 1.0f);
   run(90);
   ASSERT_EQ(slow.size(), 2u);
   EXPECT_NEAR(slow[0], 1.0f, 1e-4f) << "the first run counts from scheduling, delay included";
@@ -93,7 +96,8 @@ TEST_F(TimersTest, DtIsTheTimeSinceTheTimerLastRan) {
 
 TEST_F(TimersTest, PausedOrStoppedNodesLoseNoTimeAndMissNoState) {
   std::vector<int> fired;
-  node->schedule("t", [&](float) { fired.push_back(frame); }, 0.5f);
+  node->schedule(
+      "t", [&](float) { fired.push_back(frame); }, 0.5f);
   run(20);
   node->pause();
   run(100);
@@ -121,7 +125,8 @@ TEST_F(TimersTest, UpdatesRunEveryFrameBeforeTimers) {
   const Handle<Updater> updater(spawn<Updater>());
   updater->order = &order;
   updater->enterWithoutParent();
-  updater->schedule("timer", [&](float) { order.push_back("timer"); }, 0.0f);
+  updater->schedule(
+      "timer", [&](float) { order.push_back("timer"); }, 0.0f);
   updater->scheduleUpdate();
   run(2);
   EXPECT_EQ(order, (std::vector<std::string>{"update", "timer", "update", "timer"}));
@@ -133,16 +138,24 @@ TEST_F(TimersTest, UpdatesRunEveryFrameBeforeTimers) {
 
 TEST_F(TimersTest, CallbacksMayUnscheduleAndScheduleWhileTicking) {
   std::vector<std::string> calls;
-  node->schedule("self", [&](float) {
-    calls.push_back("self");
-    node->unschedule("self");
-  }, 0.0f);
-  node->schedule("killer", [&](float) {
-    calls.push_back("killer");
-    node->unschedule("victim");
-    node->schedule("newcomer", [&](float) { calls.push_back("newcomer"); }, 0.0f);
-  }, 0.0f, 0);
-  node->schedule("victim", [&](float) { calls.push_back("victim"); }, 0.0f);
+  node->schedule(
+      "self",
+      [&](float) {
+        calls.push_back("self");
+        node->unschedule("self");
+      },
+      0.0f);
+  node->schedule(
+      "killer",
+      [&](float) {
+        calls.push_back("killer");
+        node->unschedule("victim");
+        node->schedule(
+            "newcomer", [&](float) { calls.push_back("newcomer"); }, 0.0f);
+      },
+      0.0f, 0);
+  node->schedule(
+      "victim", [&](float) { calls.push_back("victim"); }, 0.0f);
   run(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"self", "killer"}))
       << "a timer unscheduled earlier in the tick does not run; a new one waits for the next tick";
@@ -181,7 +194,8 @@ TEST_F(TimersTest, TimersFireInScheduleOrderAcrossNodesThroughRemovals) {
   };
   auto parting = std::make_shared<Parting>();
   parting->then = [this] { node->unschedule("e"); };
-  other->schedule("p", [parting](float) {}, 0.0f);
+  other->schedule(
+      "p", [parting](float) {}, 0.0f);
   other->schedule("q", note("q"), 0.0f);
   parting.reset();
   other->unscheduleAllTimers();
@@ -195,8 +209,10 @@ TEST_F(TimersTest, TimersFireInScheduleOrderAcrossNodesThroughRemovals) {
 
 TEST_F(TimersTest, RescheduledKeyReplacesTheOldTimer) {
   int first = 0, second = 0;
-  node->schedule("k", [&](float) { ++first; }, 0.0f);
-  node->schedule("k", [&](float) { ++second; }, 0.0f);
+  node->schedule(
+      "k", [&](float) { ++first; }, 0.0f);
+  node->schedule(
+      "k", [&](float) { ++second; }, 0.0f);
   run(3);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 3);
@@ -207,7 +223,8 @@ TEST_F(TimersTest, ADestroyedNodeTakesItsTimersWithIt) {
   {
     const Handle<Node> doomed(Node::create());
     doomed->enterWithoutParent();
-    doomed->schedule("t", [&](float) { ++fired; }, 0.0f);
+    doomed->schedule(
+        "t", [&](float) { ++fired; }, 0.0f);
     FramePool::drain();
   }
   run(3);
@@ -253,7 +270,8 @@ TEST_F(TimersTest, UnschedulingAllStopsWhateverTheNodeStillHas) {
          n.unschedule("a");
          n.unschedule("never there");
        }},
-      {"a key scheduled twice", [&, this](Counter& n) {
+      {"a key scheduled twice",
+       [&, this](Counter& n) {
          n.schedule("k", tick, 0.0f);
          n.schedule("k", tick, 0.0f);
        }},
@@ -272,7 +290,8 @@ TEST_F(TimersTest, UnschedulingAllStopsWhateverTheNodeStillHas) {
        }},
       {"a timer that dropped itself, then a new one",
        [&, this](Counter& n) {
-         n.schedule("self", [&n](float) { n.unschedule("self"); }, 0.0f);
+         n.schedule(
+             "self", [&n](float) { n.unschedule("self"); }, 0.0f);
          run(1);
          n.schedule("t", tick, 0.0f);
        }},

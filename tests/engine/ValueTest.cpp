@@ -1,14 +1,12 @@
-#include "engine/core/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Value.h"
 
 namespace {
 
@@ -78,12 +76,9 @@ TEST(ValueTest, RealsWithNoIntegerConvertWithinRange) {
     int narrow;
   };
   const Case cases[] = {
-      {std::nan(""), 0, 0},
-      {1e300, INT64_MAX, INT32_MAX},
-      {-1e300, INT64_MIN, INT32_MIN},
-      {std::numeric_limits<double>::infinity(), INT64_MAX, INT32_MAX},
-      {5e9, 5000000000LL, INT32_MAX},
-      {-2.5, -2, -2},
+      {std::nan(""), 0, 0},           {1e300, INT64_MAX, INT32_MAX},
+      {-1e300, INT64_MIN, INT32_MIN}, {std::numeric_limits<double>::infinity(), INT64_MAX, INT32_MAX},
+      {5e9, 5000000000LL, INT32_MAX}, {-2.5, -2, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.real);
@@ -105,12 +100,12 @@ TEST(ValueTest, CopiesAreDeep) {
 
 TEST(ValueTest, BrokenDocumentsAreRefusedWithALogLine) {
   const char* const broken[] = {
-      "",                                                           // empty
-      "not xml at all <",                                           // not XML
-      "<plist><array><string>a</string></array></plist>",          // top level not a dict
-      "<plist><dict><key>a</key></dict></plist>",                  // key without value
-      "<plist><dict><string>a</string></dict></plist>",            // value without key
-      "<plist><dict><key>a</key><blob>1</blob></dict></plist>",    // unknown element
+      "",                                                                   // empty
+      "not xml at all <",                                                   // not XML
+      "<plist><array><string>a</string></array></plist>",                   // top level not a dict
+      "<plist><dict><key>a</key></dict></plist>",                           // key without value
+      "<plist><dict><string>a</string></dict></plist>",                     // value without key
+      "<plist><dict><key>a</key><blob>1</blob></dict></plist>",             // unknown element
       "<plist><dict><key>a</key><dict><key>b</key></dict></dict></plist>",  // nested fault
   };
   int logged = 0;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "RenderFixture.h"
-#include "engine/ui/Box.h"
-#include "engine/ui/Control.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Box.h"
+#include "engine/ui/Control.h"
 
 namespace {
 

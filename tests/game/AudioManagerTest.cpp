@@ -1,7 +1,5 @@
 // The audio manager's switches and volumes against the silent recording player and a real
 // store file.
-#include "services/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "ScratchDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Store.h"
+#include "services/AudioManager.h"
 
 namespace {
 

@@ -1,17 +1,14 @@
-#include "player/BridgeUtils.h"
-
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "BuildSettings.h"
 #include "ScratchDir.h"
@@ -20,11 +17,12 @@
 #include "app/HostServices.h"
 #include "app/jniUtil.h"
 #include "data/ShopModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "player/BridgeUtils.h"
 #include "player/Player.h"
 #include "services/CommonMsgHandler.h"
 #include "services/Signal.h"
@@ -243,9 +241,10 @@ TEST_F(BridgeUtilsTest, AnswersFromAnotherThreadAreRefusedUntilTheRenderingThrea
   EXPECT_EQ(player()->points, points);
   EXPECT_TRUE(bridge->isPaymentInProgress());
   EXPECT_TRUE(delivered().empty());
-  EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                          [](const std::string& line) { return line.find("off the rendering thread") != std::string::npos; }),
-            4);
+  EXPECT_EQ(
+      std::count_if(logged.begin(), logged.end(),
+                    [](const std::string& line) { return line.find("off the rendering thread") != std::string::npos; }),
+      4);
 
   // The requests are still open: the same answers handed over properly count.
   bridge->onPaySuccess("x", 500, 1);
@@ -292,11 +291,8 @@ TEST_F(BridgeUtilsTest, ExchangingPointsPaysFivePerPointAndNeverLeavesNegativePo
     int64_t goldGain;
     const char* messageKey;  // nullptr: empty message
   } cases[] = {
-      {10, 7, 0, 3, 35, "exchange_success"},
-      {5, 7, 0, 0, 35, "exchange_success"},
-      {10, 7, -4, 10, 0, "exchange_fail"},
-      {10, 7, -2, 10, 0, "exchange_fail"},
-      {10, 7, -9, 10, 0, nullptr},
+      {10, 7, 0, 3, 35, "exchange_success"}, {5, 7, 0, 0, 35, "exchange_success"}, {10, 7, -4, 10, 0, "exchange_fail"},
+      {10, 7, -2, 10, 0, "exchange_fail"},   {10, 7, -9, 10, 0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -362,8 +358,11 @@ TEST_F(BridgeUtilsTest, PointsBeyondTheCreditCapAreNeverSpent) {
     int exchangeable;
     bool asked;
   } const cases[] = {
-      {200000000, 200000000, true}, {200000001, 200000000, false}, {2147483647, 200000000, false},
-      {0, 0, false},                {-3, 0, false},
+      {200000000, 200000000, true},
+      {200000001, 200000000, false},
+      {2147483647, 200000000, false},
+      {0, 0, false},
+      {-3, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);

@@ -1,11 +1,10 @@
 // Bullet flight and bounces, and the net's lifetime.
-#include "combat/BulletWidget.h"
-
 #include <gtest/gtest.h>
 
+#include "combat/BulletWidget.h"
 #include "combat/NetWidget.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -48,10 +47,10 @@ TEST_F(BulletTest, BouncesOffEachEdgeAndTurnsWithItsVelocity) {
     bool flipsX, flipsY;
   };
   const Case cases[] = {
-      {{win.width - 10, 300}, 45, 315.0f, true, false},  // right edge: 45 becomes 135
-      {{10, 300}, 135, 45.0f, true, false},              // left edge: 135 becomes 45
+      {{win.width - 10, 300}, 45, 315.0f, true, false},   // right edge: 45 becomes 135
+      {{10, 300}, 135, 45.0f, true, false},               // left edge: 135 becomes 45
       {{300, win.height - 10}, 90, 180.0f, false, true},  // top: straight back down
-      {{300, 10}, 270, 0.0f, false, true},               // bottom: straight back up
+      {{300, 10}, 270, 0.0f, false, true},                // bottom: straight back up
   };
   for (const Case& c : cases) {
     BulletWidget* const bullet = launch(c.start, c.direction);

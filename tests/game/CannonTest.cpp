@@ -1,6 +1,4 @@
 // The cannon's aim, firing direction, muzzle and level buttons, on the real assets.
-#include "combat/CannonWidget.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,13 +8,14 @@
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
+#include "combat/CannonWidget.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/render/FrameCache.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "game/GameScene.h"
 #include "player/Player.h"
 
@@ -73,9 +72,9 @@ TEST_F(CannonTest, AimTurnsTheBarrelAndGivesAWholeDegreeDirection) {
     int direction;
   };
   const Case cases[] = {
-      {{0, 100}, 0.0f, 90},      // straight up
-      {{100, 0}, 90.0f, 0},      // right, on the cannon's height
-      {{-100, 0}, 270.0f, 180},  // left, on the cannon's height
+      {{0, 100}, 0.0f, 90},        // straight up
+      {{100, 0}, 90.0f, 0},        // right, on the cannon's height
+      {{-100, 0}, 270.0f, 180},    // left, on the cannon's height
       {{-100, 100}, 315.0f, 135},  // up-left at 45 degrees
       {{100, 100}, 45.0f, 45},
   };

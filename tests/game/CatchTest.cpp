@@ -11,21 +11,21 @@
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
-#include "combat/NetReach.h"
 #include "combat/CannonWidget.h"
+#include "combat/NetReach.h"
 #include "combat/NetWidget.h"
 #include "data/BulletModel.h"
 #include "data/FishModel.h"
 #include "engine/audio/Audio.h"
-#include "engine/physics/ContactWorld.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/render/FrameCache.h"
-#include "engine/scene/Label.h"
 #include "engine/core/Object.h"
-#include "engine/scene/ParticleEmitter.h"
 #include "engine/core/Random.h"
+#include "engine/physics/ContactWorld.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
 #include "player/Player.h"
@@ -191,7 +191,8 @@ TEST_F(CatchTest, NetDrawsAmongRegisteredFishInIdOrderWhateverTheOrderTheyCameIn
 
     EXPECT_EQ(holder()->getGold() - before, 2) << "seed " << seed;
     for (size_t i = 0; i < registeredInIdOrder.size(); ++i) {
-      EXPECT_EQ(registered(registeredInIdOrder[i]), static_cast<int>(i) != expected) << "seed " << seed << " fish " << i;
+      EXPECT_EQ(registered(registeredInIdOrder[i]), static_cast<int>(i) != expected)
+          << "seed " << seed << " fish " << i;
     }
     ++seen[expected];
     for (FishWidget* one : registeredInIdOrder) {
@@ -246,8 +247,8 @@ TEST_F(CatchTest, BigKindsExplodeInEveryConsecutiveLayerOfTheAssetTreeInUse) {
     std::string root;
     size_t layers;
   };
-  const Case cases[] = {{1011, FISH_ASSETS_DIR, 0}, {1012, FISH_ASSETS_DIR, 4}, {1020, trimmed.string(), 2},
-                        {1012, FISH_ASSETS_DIR, 4}};
+  const Case cases[] = {
+      {1011, FISH_ASSETS_DIR, 0}, {1012, FISH_ASSETS_DIR, 4}, {1020, trimmed.string(), 2}, {1012, FISH_ASSETS_DIR, 4}};
   for (const Case& c : cases) {
     reef::Files::get().setAssetRoot(c.root);
     auto explosions = [&] {

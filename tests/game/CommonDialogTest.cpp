@@ -1,15 +1,14 @@
-#include "ui/CommonDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "engine/ui/PushButton.h"
+#include "ui/CommonDialog.h"
 #include "ui/CommonDialogDelegate.h"
 #include "ui/CommonScene.h"
 

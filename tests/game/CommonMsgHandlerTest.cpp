@@ -1,5 +1,3 @@
-#include "services/CommonMsgHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Engine.h"
 #include "services/BaseHttpObject.h"
+#include "services/CommonMsgHandler.h"
 
 namespace {
 

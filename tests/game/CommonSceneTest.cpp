@@ -1,14 +1,13 @@
-#include "ui/CommonScene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
-#include "engine/core/Object.h"
 #include "ui/CommonLayer.h"
+#include "ui/CommonScene.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ TEST_F(CommonSceneTest, OnlyTheReleaseOfBackOrEscapeActs) {
     bool acts;
   };
   const Case cases[] = {
-      {reef::Key::Back, true, true},    {reef::Key::Escape, true, true}, {reef::Key::Back, false, false},
+      {reef::Key::Back, true, true},     {reef::Key::Escape, true, true}, {reef::Key::Back, false, false},
       {reef::Key::Escape, false, false}, {reef::Key::Enter, true, false}, {reef::Key::Space, true, false},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,12 @@
-#include "game/ContactBody.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/physics/ContactWorld.h"
 #include "engine/scene/Node.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/ContactBody.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "app/FishApplication.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +7,13 @@
 #include "ScratchDir.h"
 #include "app/Analytics.h"
 #include "app/CommonGlobal.h"
+#include "app/FishApplication.h"
 #include "app/HostServices.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "player/Player.h"
 
 namespace {
@@ -35,16 +34,15 @@ TEST(DesignResolution, FollowsTheFramesAspectRatio) {
     const std::vector<std::string>* paths;
   };
   const Case cases[] = {
-      {{1280, 800}, {1136, 640}, &kWidePaths},   // 1.6
-      {{800, 480}, {1136, 640}, &kWidePaths},    // 1.667
-      {{1136, 640}, {1136, 640}, &kWidePaths},   // 1.775
-      {{1201, 800}, {1136, 640}, &kWidePaths},   // just above 3:2
-      {{960, 640}, {960, 640}, &kMiddlePaths},   // exactly 3:2
-      {{1200, 800}, {960, 640}, &kMiddlePaths},  // 3:2 again
-      {{1025, 768}, {960, 640}, &kMiddlePaths},  // just above 4:3
-      {{1024, 768}, {960, 720}, &kNarrowPaths},  // 4:3 in single precision
-      {{2048, 1536}, {960, 720}, &kNarrowPaths},
-      {{640, 960}, {960, 720}, &kNarrowPaths},   // portrait
+      {{1280, 800}, {1136, 640}, &kWidePaths},                                             // 1.6
+      {{800, 480}, {1136, 640}, &kWidePaths},                                              // 1.667
+      {{1136, 640}, {1136, 640}, &kWidePaths},                                             // 1.775
+      {{1201, 800}, {1136, 640}, &kWidePaths},                                             // just above 3:2
+      {{960, 640}, {960, 640}, &kMiddlePaths},                                             // exactly 3:2
+      {{1200, 800}, {960, 640}, &kMiddlePaths},                                            // 3:2 again
+      {{1025, 768}, {960, 640}, &kMiddlePaths},                                            // just above 4:3
+      {{1024, 768}, {960, 720}, &kNarrowPaths},                                            // 4:3 in single precision
+      {{2048, 1536}, {960, 720}, &kNarrowPaths}, {{640, 960}, {960, 720}, &kNarrowPaths},  // portrait
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));

@@ -1,11 +1,10 @@
-#include "fish/FishBezier.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/scene/Node.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Node.h"
+#include "fish/FishBezier.h"
 
 namespace {
 
@@ -134,8 +133,8 @@ TEST_F(FishBezierTest, ReverseOfAStartedPieceUsesItsRelativePoints) {
 TEST_F(FishBezierTest, CurveMatchesTheCubicAtHalfway) {
   FishBezier* const action = FishBezier::create(1.0f, piece({0, 100}, {100, 100}, {100, 0}));
   start(action, {0, 0});
-  action->step(kStep);    // the first step is t = 0
-  action->step(0.5f);     // t = 0.5
+  action->step(kStep);  // the first step is t = 0
+  action->step(0.5f);   // t = 0.5
   // B(0.5) = 3/8 b + 3/8 c + 1/8 d.
   EXPECT_FLOAT_EQ(node.getPosition().x, 0.375f * 0 + 0.375f * 100 + 0.125f * 100);
   EXPECT_FLOAT_EQ(node.getPosition().y, 0.375f * 100 + 0.375f * 100);

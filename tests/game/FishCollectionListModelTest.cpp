@@ -1,5 +1,3 @@
-#include "data/FishCollectionListModel.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +6,10 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/FishCollectionListModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "services/StringUtil.h"
 
 namespace {
@@ -58,7 +57,8 @@ TEST_F(FishCollectionListModelTest, RowsInFileOrderAndRandomPick) {
 
   reef::Random::seed(1);
   std::set<int> picked;
-  for (int i = 0; i < 100; ++i) picked.insert(FishCollectionListModel::getInstance()->getRandomFishCollectionModel().id);
+  for (int i = 0; i < 100; ++i)
+    picked.insert(FishCollectionListModel::getInstance()->getRandomFishCollectionModel().id);
   EXPECT_EQ(picked, (std::set<int>{1, 3}));
 }
 

@@ -1,5 +1,3 @@
-#include "fish/FishLogic.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +9,11 @@
 #include "ScratchDir.h"
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Engine.h"
+#include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
 #include "services/StringUtil.h"
@@ -38,12 +37,13 @@ class FishLogicTest : public ::testing::Test {
     reef::Files::get().setAssetRoot(scratch.str());
     reef::Files::get().setSearchPaths({});
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
-    writeFormation("<Paths>"
-                   "<Path fish_id=\"7\" numcount=\"4\" speed=\"90\" start_time=\"2\" between_time=\"1.5\" total_time=\"30\">"
-                   "<P x=\"0\" y=\"0\"/><P x=\"100\" y=\"0\"/><P x=\"200\" y=\"0\"/></Path>"
-                   "<Path fish_id=\"99\" numcount=\"3\" speed=\"50\" start_time=\"0\" between_time=\"1\" total_time=\"40\">"
-                   "<P x=\"0\" y=\"0\"/><P x=\"0\" y=\"100\"/></Path>"
-                   "</Paths>");
+    writeFormation(
+        "<Paths>"
+        "<Path fish_id=\"7\" numcount=\"4\" speed=\"90\" start_time=\"2\" between_time=\"1.5\" total_time=\"30\">"
+        "<P x=\"0\" y=\"0\"/><P x=\"100\" y=\"0\"/><P x=\"200\" y=\"0\"/></Path>"
+        "<Path fish_id=\"99\" numcount=\"3\" speed=\"50\" start_time=\"0\" between_time=\"1\" total_time=\"40\">"
+        "<P x=\"0\" y=\"0\"/><P x=\"0\" y=\"100\"/></Path>"
+        "</Paths>");
   }
   void TearDown() override {
     scene.reset();
@@ -93,8 +93,8 @@ class FishLogicTest : public ::testing::Test {
 };
 
 TEST_F(FishLogicTest, WalkStopsAtTheFirstKindTheRoomDoesNotList) {
-  FishLogic& logic = open({kind(1, "1_1"), kind(2, "1_1"), kind(3, "1_1"), kind(4, "1_1"), kind(5, "1_1")},
-                          {1, 2, 3, 5});
+  FishLogic& logic =
+      open({kind(1, "1_1"), kind(2, "1_1"), kind(3, "1_1"), kind(4, "1_1"), kind(5, "1_1")}, {1, 2, 3, 5});
   run(logic, 10);
   const std::map<int, int> counts = countByKind();
   EXPECT_GT(counts.count(1), 0u);
@@ -169,7 +169,8 @@ TEST_F(FishLogicTest, CalledFormationSpawnsItsPathsAndLastsTheLastPathsTime) {
     EXPECT_EQ(fish->getFishModel().id, 7);
     EXPECT_FLOAT_EQ(fish->getSpeed(), 90.0f);
     EXPECT_EQ(fish->getPathModel().points.size(), 3u);
-    EXPECT_EQ(fish->getPosition(), reef::Vec2(fish->getPathModel().points.at(0).x, fish->getPathModel().points.at(0).y));
+    EXPECT_EQ(fish->getPosition(),
+              reef::Vec2(fish->getPathModel().points.at(0).x, fish->getPathModel().points.at(0).y));
     delays.push_back(fish->getDelay());
   }
   EXPECT_EQ(delays, (std::vector<float>{2.0f, 3.5f, 5.0f, 6.5f}));

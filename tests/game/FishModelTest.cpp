@@ -1,6 +1,3 @@
-#include "data/FishListModel.h"
-#include "data/FishModel.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +7,11 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/FishListModel.h"
+#include "data/FishModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "services/StringUtil.h"
 
 namespace {
@@ -151,11 +150,8 @@ TEST(FishModelTest, RangeTexts) {
     int low, high;
   };
   const Case cases[] = {
-      {R"({"appearInterval": "3_7"})", 3, 7},
-      {R"({"appearInterval": "5"})", 0, 0},  // one piece leaves both bounds 0
-      {R"({"appearInterval": "0_0"})", 0, 0},
-      {R"({"appearInterval": "4_x_9"})", 4, 0},
-      {R"({})", 0, 0},
+      {R"({"appearInterval": "3_7"})", 3, 7}, {R"({"appearInterval": "5"})", 0, 0},  // one piece leaves both bounds 0
+      {R"({"appearInterval": "0_0"})", 0, 0}, {R"({"appearInterval": "4_x_9"})", 4, 0}, {R"({})", 0, 0},
   };
   for (const Case& c : cases) {
     const FishModel model = fromJson(c.json);

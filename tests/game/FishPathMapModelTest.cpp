@@ -1,5 +1,3 @@
-#include "data/FishPathMapModel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +7,10 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/FishPathMapModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-#include "fish/FishWidget.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "engine/scene/Engine.h"
-#include "engine/render/FrameCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Scene.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "fish/FishWidget.h"
 
 namespace {
 
@@ -46,8 +45,9 @@ class FishWidgetTest : public ::testing::Test {
     scene->init();
     reef::Engine::get().runWithScene(scene);
     const std::vector<uint8_t> pixels(40 * 20 * 4, 255);
-    reef::FrameCache::get().add("fish_1001_01.png",
-                                reef::Frame::create(reef::Texture::createFromPixels(40, 20, pixels.data()), "fish_1001_01.png"));
+    reef::FrameCache::get().add(
+        "fish_1001_01.png",
+        reef::Frame::create(reef::Texture::createFromPixels(40, 20, pixels.data()), "fish_1001_01.png"));
     kind.id = 2;
     kind.reslId = 1001;
     kind.speed = 80.0;

@@ -19,11 +19,18 @@ TEST(PayoutStyle, NumberGrowsWithTheShotPricesAPayoutIsWorth) {
     float scale;
   };
   const Case cases[] = {
-      {1, 1, 1.0f},      {2, 1, 1.0f},       // up to 2 shot prices: today's size
-      {20, 1, 2.0f},     {200, 10, 2.0f},    // 20 prices: twice the size, whatever the price
-      {60, 1, 2.4771f},  {100, 1, PayoutStyle::kMaxScale - 0.0010f},
-      {1000, 1, PayoutStyle::kMaxScale},     {5000000, 3, PayoutStyle::kMaxScale},
-      {0, 1, 1.0f},      {-5, 1, 1.0f},      {30, 0, 1.0f},  {30, -3, 1.0f},  // no payout or no price: plain
+      {1, 1, 1.0f},
+      {2, 1, 1.0f},  // up to 2 shot prices: today's size
+      {20, 1, 2.0f},
+      {200, 10, 2.0f},  // 20 prices: twice the size, whatever the price
+      {60, 1, 2.4771f},
+      {100, 1, PayoutStyle::kMaxScale - 0.0010f},
+      {1000, 1, PayoutStyle::kMaxScale},
+      {5000000, 3, PayoutStyle::kMaxScale},
+      {0, 1, 1.0f},
+      {-5, 1, 1.0f},
+      {30, 0, 1.0f},
+      {30, -3, 1.0f},  // no payout or no price: plain
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.payout << " for a shot of " << c.shotPrice);
@@ -44,8 +51,8 @@ TEST(PayoutStyle, BigWinFromFiftyShotPrices) {
     bool big;
   };
   const Case cases[] = {
-      {49, 1, false}, {50, 1, true},  {149, 3, false}, {150, 3, true},  {540, 3, true},
-      {4999, 100, false}, {5000, 100, true}, {0, 1, false}, {100, 0, false},
+      {49, 1, false},     {50, 1, true},     {149, 3, false}, {150, 3, true},  {540, 3, true},
+      {4999, 100, false}, {5000, 100, true}, {0, 1, false},   {100, 0, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PayoutStyle::isBigWin(c.payout, c.shotPrice), c.big) << c.payout << " for a shot of " << c.shotPrice;
@@ -130,12 +137,11 @@ TEST(BrokeRule, PaysAndPulsesAgainstTheShownGold) {
     bool canPay, pulse;
   };
   const Case cases[] = {
-      {1, 1024 + 2, 1, true, false},    // shown 2 > price 1
-      {1, 1024 + 1, 1, false, false},   // shown equals the price: no shot, and 1 is the lowest level
-      {10, 1024 + 1, 10, false, true},  // dearer than the gold: lower it
+      {1, 1024 + 2, 1, true, false},      // shown 2 > price 1
+      {1, 1024 + 1, 1, false, false},     // shown equals the price: no shot, and 1 is the lowest level
+      {10, 1024 + 1, 10, false, true},    // dearer than the gold: lower it
       {10, 1024 + 10, 10, false, false},  // equal: no shot, but not above the gold either
-      {4, 1024 + 5, 4, true, false},
-      {5, 1000, 5, false, true},        // held below the bias shows 0
+      {4, 1024 + 5, 4, true, false},     {5, 1000, 5, false, true},  // held below the bias shows 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "price " << c.price << ", held " << c.held << ", level " << c.level);

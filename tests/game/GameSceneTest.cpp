@@ -1,5 +1,3 @@
-#include "game/GameScene.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,15 +11,16 @@
 #include "data/FishListModel.h"
 #include "data/FishPathMapModel.h"
 #include "data/RoomListModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/render/FrameCache.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
+#include "game/GameScene.h"
 #include "game/PlayerInfoWidget.h"
 #include "player/Player.h"
 #include "ui/CommonLayer.h"
@@ -45,7 +44,8 @@ class GameSceneTest : public ::testing::Test {
   void SetUp() override {
     reef::setLogSink([this](reef::LogLevel, const std::string&, const std::string& line) { logged.push_back(line); });
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
-    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
+    reef::Files::get().setSearchPaths(
+        {"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
     FishListModel::reloadForTest();
     FishPathMapModel::reloadForTest();
     RoomListModel::reloadForTest();
@@ -118,8 +118,8 @@ TEST_F(GameSceneTest, ControlsStandAtTheirPlaces) {
     EXPECT_GT(node->getContentSize().width, 0.0f);
   }
   // The cannon's plate and price and the player's panel stay readable over nets and bullets.
-  for (const reef::Node* panel : {static_cast<const reef::Node*>(scene->getCannon()),
-                                  static_cast<const reef::Node*>(scene->getPlayerInfo())}) {
+  for (const reef::Node* panel :
+       {static_cast<const reef::Node*>(scene->getCannon()), static_cast<const reef::Node*>(scene->getPlayerInfo())}) {
     ASSERT_NE(panel, nullptr);
     EXPECT_GT(panel->getZOrder(), GameScene::kZNet);
     EXPECT_GT(panel->getZOrder(), CannonWidget::kBulletZ);

@@ -1,6 +1,4 @@
 // The help window: every fish row in a grid of four, pictures fitted into their cells.
-#include "screens/HelpLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +6,13 @@
 #include <vector>
 
 #include "data/FishListModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Label.h"
-#include "engine/ui/ListView.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ListView.h"
+#include "screens/HelpLayer.h"
 #include "screens/LoginScene.h"
 
 namespace {
@@ -76,9 +75,9 @@ TEST_F(HelpLayerTest, GridRowsHoldFourCellsAndTheLastTheRest) {
 
 TEST_F(HelpLayerTest, CellsSitInColumnsWithTheirRateText) {
   // Two rows with one id both get a cell.
-  const std::vector<FishModel> rows{fish(1000, 1000, "2"),   fish(1001, 1001, "3"),  fish(1002, 1002, "4"),
-                                    fish(1003, 1003, "5"),   fish(1004, 1004, "8"),  fish(1004, 1005, "10"),
-                                    fish(1006, 1006, "12"),  fish(1007, 1007, "15"), fish(1008, 1008, "20_40")};
+  const std::vector<FishModel> rows{fish(1000, 1000, "2"),  fish(1001, 1001, "3"),  fish(1002, 1002, "4"),
+                                    fish(1003, 1003, "5"),  fish(1004, 1004, "8"),  fish(1004, 1005, "10"),
+                                    fish(1006, 1006, "12"), fish(1007, 1007, "15"), fish(1008, 1008, "20_40")};
   const reef::Handle<HelpLayer> layer(HelpLayer::createWithFish(rows));
   const auto cells = grid(layer.get());
   ASSERT_EQ(cells.size(), 3u);

@@ -1,8 +1,6 @@
 // The fishing screen's three items in a room of rate 10, pressed and answered through their
 // real buttons and dialogs: prices and messages, the shown-balance edge, cancel and the back
 // key, what the freeze and the call do to the fish and the spawner.
-#include "game/GameScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,15 +17,16 @@
 #include "data/FishPathMapModel.h"
 #include "data/RoomListModel.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PushButton.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/ui/PushButton.h"
 #include "fish/FishLogic.h"
 #include "fish/FishWidget.h"
+#include "game/GameScene.h"
 #include "player/Player.h"
 #include "screens/LoginScene.h"
 #include "screens/StoreLayer.h"
@@ -62,7 +61,8 @@ class ItemsTest : public ::testing::Test {
     ASSERT_TRUE(scratch.ok());
     ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
-    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
+    reef::Files::get().setSearchPaths(
+        {"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
     FishListModel::reloadForTest();
     FishPathMapModel::reloadForTest();
     RoomListModel::reloadForTest();
@@ -339,7 +339,8 @@ TEST_F(ItemsTest, ACallThatCouldStartNoWaveTakesNothingAndSaysWhy) {
   };
   const Case cases[] = {
       {"a wave already called", [this]() { scene->getFishLogic().callFishGroup(); }},
-      {"a wave under way", [this]() {
+      {"a wave under way",
+       [this]() {
          scene->getFishLogic().callFishGroup();
          run(1.1f);
          ASSERT_TRUE(FishLogic::waveActive);

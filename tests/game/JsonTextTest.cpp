@@ -1,10 +1,9 @@
-#include "services/JsonText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "data/TableReader.h"
+#include "services/JsonText.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ TEST(JsonTextTest, NestingPastTheBoundIsBadInputNotACrash) {
       {"at the bound", nested(JsonText::kMaxDepth, '[', ']'), true},
       {"one past the bound", nested(JsonText::kMaxDepth + 1, '[', ']'), false},
       {"a million [", deepArrays, false},
-      {"a million {\"a\":", [] {
+      {"a million {\"a\":",
+       [] {
          std::string text;
          for (int i = 0; i < 200000; ++i) text += "{\"a\":";
          return text;

@@ -1,17 +1,16 @@
-#include "ui/LoadingLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "ui/LoadingLayer.h"
 
 namespace {
 

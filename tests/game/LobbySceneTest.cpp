@@ -1,11 +1,10 @@
-#include "screens/LobbyScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "data/RoomModel.h"
+#include "screens/LobbyScene.h"
 
 namespace {
 
@@ -28,10 +27,10 @@ TEST(LobbySceneTest, OtherRoomSearch) {
     int expected;
   };
   const Case cases[] = {
-      {{0, 500, 5000, 50000}, 60000, 3},   // the richest room that admits
-      {{0, 500, 5000, 50000}, 50000, 2},   // equal to a lower limit is not below it
+      {{0, 500, 5000, 50000}, 60000, 3},  // the richest room that admits
+      {{0, 500, 5000, 50000}, 50000, 2},  // equal to a lower limit is not below it
       {{0, 500, 5000, 50000}, 501, 1},
-      {{0, 500, 5000, 50000}, 400, -1},    // only the first row qualifies: never chosen
+      {{0, 500, 5000, 50000}, 400, -1},  // only the first row qualifies: never chosen
       {{0}, 100, -1},
       {{}, 100, -1},
   };

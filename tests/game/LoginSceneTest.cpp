@@ -1,7 +1,5 @@
 // The start screen: the sound switch against the stored settings, the back key, the start
 // button's release rule, and the sprite sheets it loads for the later screens.
-#include "screens/LoginScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,14 +10,15 @@
 
 #include "ScratchDir.h"
 #include "engine/audio/Audio.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Store.h"
 #include "engine/render/FrameCache.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Input.h"
-#include "engine/core/Object.h"
-#include "engine/platform/Store.h"
+#include "engine/ui/CheckBox.h"
+#include "screens/LoginScene.h"
 #include "services/AudioManager.h"
 
 namespace {

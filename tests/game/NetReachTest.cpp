@@ -12,9 +12,10 @@ TEST(NetReach, StrictlyWithinTwoHundredPointsWhateverTheDirection) {
     float dx, dy;
     bool in;
   };
-  const Case cases[] = {{199.0f, 0, true},      {200.0f, 0, false},   {0, -199.99f, true}, {0, 200.0f, false},
-                        {120.0f, 160.0f, false}, {119.9f, 159.9f, true}, {141.4f, 141.4f, true},
-                        {141.43f, 141.43f, false}, {-500.0f, 3.0f, false}, {NAN, 0, false}};
+  const Case cases[] = {{199.0f, 0, true},      {200.0f, 0, false},        {0, -199.99f, true},
+                        {0, 200.0f, false},     {120.0f, 160.0f, false},   {119.9f, 159.9f, true},
+                        {141.4f, 141.4f, true}, {141.43f, 141.43f, false}, {-500.0f, 3.0f, false},
+                        {NAN, 0, false}};
   const reef::Vec2 net(500.0f, 300.0f);
   for (const Case& c : cases) {
     EXPECT_EQ(NetReach::contains(net, reef::Vec2(net.x + c.dx, net.y + c.dy)), c.in) << c.dx << "," << c.dy;
@@ -24,7 +25,8 @@ TEST(NetReach, StrictlyWithinTwoHundredPointsWhateverTheDirection) {
 TEST(NetReach, CandidatesComeInTheRangesOrderAndAreRefilled) {
   const std::map<int, reef::Vec2> fish{{9, {0, 0}}, {2, {150, 0}}, {5, {0, 199}}, {7, {300, 0}}};
   std::vector<const std::map<int, reef::Vec2>::value_type*> out{nullptr, nullptr, nullptr, nullptr, nullptr};
-  NetReach::candidates(fish, reef::Vec2(0, 0), [](const auto& e) { return e.second; }, out);
+  NetReach::candidates(
+      fish, reef::Vec2(0, 0), [](const auto& e) { return e.second; }, out);
   std::vector<int> ids;
   for (const auto* entry : out) ids.push_back(entry->first);
   EXPECT_EQ(ids, (std::vector<int>{2, 5, 9}));

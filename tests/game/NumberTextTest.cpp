@@ -1,11 +1,11 @@
 // Large numbers grouped as each language reads them, exact to the last coin.
-#include "services/NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "services/NumberText.h"
 
 namespace {
 
@@ -44,8 +44,12 @@ TEST(NumberTextTest, OnlyPlainDecimalTextIsRegrouped) {
 
 TEST(NumberTextTest, DigitRunsInsideAnEnglishTextAreGroupedByThousands) {
   const std::pair<const char*, const char*> cases[] = {
-      {"130000 Gold", "130,000 Gold"}, {"10 Diamonds", "10 Diamonds"}, {"Pack 1234 of 56789", "Pack 1,234 of 56,789"},
-      {"1.5000 x", "1.5000 x"},         {"", ""},                       {"007 agent", "007 agent"},
+      {"130000 Gold", "130,000 Gold"},
+      {"10 Diamonds", "10 Diamonds"},
+      {"Pack 1234 of 56789", "Pack 1,234 of 56,789"},
+      {"1.5000 x", "1.5000 x"},
+      {"", ""},
+      {"007 agent", "007 agent"},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(NumberText::groupedWithin(text), want) << text;
 }

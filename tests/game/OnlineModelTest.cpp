@@ -1,5 +1,3 @@
-#include "data/OnlineModel.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +6,9 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/OnlineModel.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "services/StringUtil.h"
 
 namespace {

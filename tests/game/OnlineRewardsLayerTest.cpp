@@ -1,6 +1,4 @@
 // The online-rewards window follows the rewards logic: marks, claim buttons, countdown.
-#include "screens/OnlineRewardsLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,14 +8,15 @@
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/OnlineModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/scene/Label.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PushButton.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/PushButton.h"
 #include "player/OnlineRewardsLogic.h"
 #include "player/Player.h"
+#include "screens/OnlineRewardsLayer.h"
 #include "services/NumberText.h"
 #include "ui/CommonDialog.h"
 #include "ui/CommonScene.h"

@@ -1,22 +1,20 @@
-#include "player/OnlineRewardsLogic.h"
-
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/OnlineModel.h"
 #include "engine/core/Clock.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "player/OnlineRewardsLogic.h"
 #include "player/Player.h"
 #include "services/StringUtil.h"
 

@@ -1,6 +1,4 @@
 // The panel changes the stored balance and the shown number together.
-#include "game/PlayerInfoWidget.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,10 +6,11 @@
 
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "game/PlayerInfoWidget.h"
 #include "player/Player.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "player/Player.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Store.h"
+#include "player/Player.h"
 #include "services/StringUtil.h"
 
 namespace {

@@ -1,6 +1,4 @@
 // The achievement window lists fish 1020 down to 1015 with the counts of opening time.
-#include "screens/RankListLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,18 +8,19 @@
 
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSlice.h"
-#include "engine/core/Object.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/platform/Store.h"
+#include "engine/ui/PushButton.h"
 #include "player/Player.h"
 #include "screens/LoginScene.h"
+#include "screens/RankListLayer.h"
 #include "services/NumberText.h"
 
 namespace {
@@ -30,8 +29,7 @@ namespace fs = std::filesystem;
 
 TEST(RankListRows, FromTheFirstTrackedFishDownwards) {
   using Rows = std::vector<RankListLayer::Row>;
-  const std::map<std::string, int> fresh{{"1015", 0}, {"1016", 0}, {"1017", 0},
-                                         {"1018", 0}, {"1019", 0}, {"1020", 0}};
+  const std::map<std::string, int> fresh{{"1015", 0}, {"1016", 0}, {"1017", 0}, {"1018", 0}, {"1019", 0}, {"1020", 0}};
   struct Case {
     const char* what;
     std::map<std::string, int> ranks;
@@ -39,7 +37,8 @@ TEST(RankListRows, FromTheFirstTrackedFishDownwards) {
   };
   const Case cases[] = {
       {"nothing caught", fresh, {{1020, 0}, {1019, 0}, {1018, 0}, {1017, 0}, {1016, 0}, {1015, 0}}},
-      {"counts by id", {{"1015", 7}, {"1016", 0}, {"1017", 3}, {"1018", 0}, {"1019", 0}, {"1020", 12}},
+      {"counts by id",
+       {{"1015", 7}, {"1016", 0}, {"1017", 3}, {"1018", 0}, {"1019", 0}, {"1020", 12}},
        {{1020, 12}, {1019, 0}, {1018, 0}, {1017, 3}, {1016, 0}, {1015, 7}}},
       {"fewer entries start at 1020", {{"1015", 4}, {"1016", 5}, {"1020", 1}}, {{1020, 1}, {1019, 0}, {1018, 0}}},
       {"more entries stop at 1015",
@@ -80,7 +79,8 @@ class RankListLayerTest : public ::testing::Test {
           if (sprite->getRotation() == 90) picture = sprite->getPictureName();
         }
       }
-      if (const auto* label = dynamic_cast<const reef::Label*>(button->getChildByName("count"))) count = label->getString();
+      if (const auto* label = dynamic_cast<const reef::Label*>(button->getChildByName("count")))
+        count = label->getString();
       rows.emplace_back(picture, count);
     }
     return rows;

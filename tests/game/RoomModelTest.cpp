@@ -1,6 +1,3 @@
-#include "data/RoomListModel.h"
-#include "data/RoomModel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +7,10 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/RoomListModel.h"
+#include "data/RoomModel.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "services/LanguageUtils.h"
 #include "services/StringUtil.h"
 #include "services/TextUtils.h"

@@ -22,14 +22,14 @@
 #include "data/OnlineModel.h"
 #include "data/RoomListModel.h"
 #include "data/ShopModel.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/ListView.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/platform/Store.h"
 #include "game/GameScene.h"
 #include "game/PlayerInfoWidget.h"
 #include "player/BridgeUtils.h"
@@ -69,7 +69,8 @@ class ScreenEconomyTest : public ::testing::Test {
     ASSERT_TRUE(reef::Store::get().open(scratch.str() + "/store.db"));
     reef::setLogSink([](reef::LogLevel, const std::string&, const std::string&) {});
     reef::Files::get().setAssetRoot(FISH_ASSETS_DIR);
-    reef::Files::get().setSearchPaths({"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
+    reef::Files::get().setSearchPaths(
+        {"images", "images/lobby", "images/common", "images/icon", "images/cannon", "configs"});
     FishListModel::reloadForTest();
     FishPathMapModel::reloadForTest();
     RoomListModel::reloadForTest();
@@ -322,7 +323,8 @@ TEST_F(ScreenEconomyTest, BalancesFitTheirFramesUpToTheLargestBalance) {
     for (const reef::Node* child : stores.front()->getChildren()) {
       reef::NodeInfo info;
       child->describe(info);
-      if (info.picture.find("diamond.png") != std::string::npos) diamondIcon = std::min(diamondIcon, worldBox(child).minX());
+      if (info.picture.find("diamond.png") != std::string::npos)
+        diamondIcon = std::min(diamondIcon, worldBox(child).minX());
     }
     EXPECT_LE(worldBox(storeGold).maxX(), diamondIcon);
     EXPECT_LE(worldBox(storeDiamonds).maxX(), reef::Engine::get().getVisibleSize().width / 2 + 907 / 2.0f);
@@ -348,7 +350,8 @@ TEST_F(ScreenEconomyTest, AResizedWindowLaysTheScreenOutAsAFreshOne) {
       const reef::Vec2 a = child->convertToWorldSpace(reef::Vec2(0, 0));
       const reef::Vec2 b = child->convertToWorldSpace(reef::Vec2(size.width, size.height));
       if (!child->getName().empty() && !out.count(child->getName())) {
-        out[child->getName()] = reef::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        out[child->getName()] =
+            reef::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
       }
       collect(child, out);
     }

@@ -1,10 +1,10 @@
-#include "services/Signal.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "services/Signal.h"
 
 namespace {
 

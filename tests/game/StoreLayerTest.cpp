@@ -1,6 +1,4 @@
 // The store: one card per pack but the last, taps buy, drags do not, results redraw the bar.
-#include "screens/StoreLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,17 +9,18 @@
 #include "ScratchDir.h"
 #include "app/CommonGlobal.h"
 #include "data/ShopModel.h"
-#include "engine/scene/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerSwitcher.h"
-#include "engine/core/Object.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/Store.h"
 #include "player/Player.h"
 #include "screens/DiamondLayer.h"
 #include "screens/GoldLayer.h"
+#include "screens/StoreLayer.h"
 #include "services/BaseHttpObject.h"
 #include "services/CommonMsgHandler.h"
 #include "services/NumberText.h"
@@ -98,7 +97,8 @@ TEST_F(StoreLayerTest, APurchaseResultRedrawsTheBottomBarWhileOnScreen) {
   EXPECT_NE(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString()));
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50002, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
-  EXPECT_NE(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString())) << "other events are ignored";
+  EXPECT_NE(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString()))
+      << "other events are ignored";
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
   EXPECT_EQ(store->getGoldLabel()->getString(), NumberText::grouped(player->getGoldString()));
@@ -107,7 +107,8 @@ TEST_F(StoreLayerTest, APurchaseResultRedrawsTheBottomBarWhileOnScreen) {
   player->setDiamond(player->getDiamond() + 5);
   CommonMsgHandler::sharedMsgHandler()->addHttpEvent(std::make_unique<BaseHttpObject>(50001, 0));
   reef::Engine::get().frame(1.0f / 60.0f);
-  EXPECT_NE(store->getDiamondLabel()->getString(), NumberText::grouped(player->getDiamondString())) << "off screen it does not listen";
+  EXPECT_NE(store->getDiamondLabel()->getString(), NumberText::grouped(player->getDiamondString()))
+      << "off screen it does not listen";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "services/StringNode.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "services/StringNode.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ TEST(StringNodeTest, MeasuresByLeadByte) {
       {kMixed, 6},
       {"\xC3\xA9", 2},
       {"\xF0\x9F\x90\x9F", 2},
-      {"\xF8\x80\x80\x80\x80", 2},       // 5-byte lead
-      {"\xFC\x80\x80\x80\x80\x80", 2},   // 6-byte lead
-      {"\x80\x80", 2},                   // stray continuation bytes count one each
-      {"a\xE9\xB1", 3},                  // a sequence cut by the end still counts
+      {"\xF8\x80\x80\x80\x80", 2},      // 5-byte lead
+      {"\xFC\x80\x80\x80\x80\x80", 2},  // 6-byte lead
+      {"\x80\x80", 2},                  // stray continuation bytes count one each
+      {"a\xE9\xB1", 3},                 // a sequence cut by the end still counts
   };
   for (const Case& c : cases) EXPECT_EQ(StringNode::getCharLength(c.text), c.width) << c.text;
 }

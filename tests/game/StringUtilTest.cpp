@@ -1,5 +1,3 @@
-#include "services/StringUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +6,7 @@
 
 #include "BuildSettings.h"
 #include "engine/core/Base64.h"
+#include "services/StringUtil.h"
 
 namespace {
 
@@ -94,9 +93,8 @@ TEST(StringUtilTest, CaseAndFlags) {
     bool result;
   };
   const Case cases[] = {
-      {"", true, true},      {"", false, false},   {"TRUE", false, true}, {"tRuE", false, true},
-      {"1", false, true},    {"FALSE", true, false}, {"0", true, false},  {"yes", false, false},
-      {"yes", true, true},   {"01", true, true},
+      {"", true, true},       {"", false, false}, {"TRUE", false, true}, {"tRuE", false, true}, {"1", false, true},
+      {"FALSE", true, false}, {"0", true, false}, {"yes", false, false}, {"yes", true, true},   {"01", true, true},
   };
   for (const Case& c : cases) EXPECT_EQ(StringUtil::getBoolWithString(c.text, c.def), c.result) << c.text;
 }
@@ -120,11 +118,8 @@ TEST(StringUtilTest, ReplaceScansPastItsReplacement) {
     const char* result;
   };
   const Case cases[] = {
-      {"a.b.c", ".", "::", "a::b::c"},
-      {"aaa", "a", "aa", "aaaaaa"},  // the inserted pattern is not replaced again
-      {"abab", "ab", "", ""},
-      {"xyz", "q", "r", "xyz"},
-      {"xyz", "", "r", "xyz"},
+      {"a.b.c", ".", "::", "a::b::c"}, {"aaa", "a", "aa", "aaaaaa"},  // the inserted pattern is not replaced again
+      {"abab", "ab", "", ""},          {"xyz", "q", "r", "xyz"},     {"xyz", "", "r", "xyz"},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -157,10 +152,9 @@ TEST(StringUtilTest, ColoursInThreeNotations) {
     int r, g, b;
   };
   const Case cases[] = {
-      {"#FF8000", 255, 128, 0}, {"#ff8000", 255, 128, 0}, {"#FFF", 255, 0, 0},
-      {"F1,0.5,0", 255, 127, 0}, {"f0,0,1", 0, 0, 255},   {"F1,0.5", 255, 0, 0},
-      {"255,128,0", 255, 128, 0}, {"256,-1,7", 0, 255, 7}, {"10,20", 255, 0, 0},
-      {"", 255, 0, 0},
+      {"#FF8000", 255, 128, 0}, {"#ff8000", 255, 128, 0}, {"#FFF", 255, 0, 0},        {"F1,0.5,0", 255, 127, 0},
+      {"f0,0,1", 0, 0, 255},    {"F1,0.5", 255, 0, 0},    {"255,128,0", 255, 128, 0}, {"256,-1,7", 0, 255, 7},
+      {"10,20", 255, 0, 0},     {"", 255, 0, 0},
   };
   for (const Case& c : cases) {
     const StringUtil::Rgb rgb = StringUtil::getColor3BWithString(c.text);
@@ -194,8 +188,8 @@ TEST(StringUtilTest, CompareVersion) {
     int result;
   };
   const Case cases[] = {
-      {"1.3", "1.2", 0}, {"1.2", "1.3", 1},     {"1.2-15", "1.2-9", 2}, {"1.2-9", "1.2-15", 3},
-      {"2", "2-0", 4},   {"1.10", "1.9", 1},    {"", "", 4},            {"1.0-1", "1", 2},
+      {"1.3", "1.2", 0},  {"1.2", "1.3", 1}, {"1.2-15", "1.2-9", 2}, {"1.2-9", "1.2-15", 3}, {"2", "2-0", 4},
+      {"1.10", "1.9", 1}, {"", "", 4},       {"1.0-1", "1", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(StringUtil::compareVersion(c.a, c.b), c.result) << c.a << " vs " << c.b;
 }
@@ -210,11 +204,17 @@ TEST(WideTextTest, DecodesLeniently) {
       {"\xC3\xA9", L"\u00E9"},
       {"\xE9\xB1\xBC", L"\u9C7C"},
       {"\xF0\x9F\x90\x9F", std::wstring(1, static_cast<wchar_t>(0x1F41F))},
-      {"\xE9\xB1" "a", std::wstring(L"\0a", 2)},             // cut sequence, then ASCII
-      {"\x80" "a", std::wstring(L"\0a", 2)},                 // stray continuation byte
-      {"\xE9\xC3\xA9", L"\u00E9"},                           // a new lead drops the open one
-      {"\xFF" "a", std::wstring(L"\0a", 2)},
-      {"a\xE9\xB1", std::wstring(L"a\0", 2)},                // open at the end
+      {"\xE9\xB1"
+       "a",
+       std::wstring(L"\0a", 2)},  // cut sequence, then ASCII
+      {"\x80"
+       "a",
+       std::wstring(L"\0a", 2)},    // stray continuation byte
+      {"\xE9\xC3\xA9", L"\u00E9"},  // a new lead drops the open one
+      {"\xFF"
+       "a",
+       std::wstring(L"\0a", 2)},
+      {"a\xE9\xB1", std::wstring(L"a\0", 2)},  // open at the end
   };
   for (const Case& c : cases) EXPECT_EQ(utf8toWStr(c.utf8), c.wide) << c.utf8;
   std::wstring out = L"stale";
@@ -224,7 +224,8 @@ TEST(WideTextTest, DecodesLeniently) {
 
 TEST(WideTextTest, EncodesEveryRange) {
   std::wstring wide;
-  for (const uint32_t c : {0x41u, 0x7FFu, 0x9C7Cu, 0x1F41Fu, 0x10FFFFu, 0x110000u}) wide.push_back(static_cast<wchar_t>(c));
+  for (const uint32_t c : {0x41u, 0x7FFu, 0x9C7Cu, 0x1F41Fu, 0x10FFFFu, 0x110000u})
+    wide.push_back(static_cast<wchar_t>(c));
   EXPECT_EQ(wstrToUtf8(wide), "A\xDF\xBF\xE9\xB1\xBC\xF0\x9F\x90\x9F\xF4\x8F\xBF\xBF?");
   const std::string round = "h\xC3\xA9llo \xE9\xB1\xBC";
   EXPECT_EQ(wstrToUtf8(utf8toWStr(round)), round);
@@ -237,10 +238,14 @@ TEST(WideTextTest, StreamsCarryUtf8) {
   std::ostringstream os;
   os << std::wstring(L"\u9C7C!");
   EXPECT_EQ(os.str(), "\xE9\xB1\xBC!");
-  std::istringstream is("  \xE9\xB1\xBC" "a next");
+  std::istringstream is(
+      "  \xE9\xB1\xBC"
+      "a next");
   std::wstring word = L"old";
   is >> word;
-  EXPECT_EQ(word, L"\u9C7C" L"a");
+  EXPECT_EQ(word,
+            L"\u9C7C"
+            L"a");
   is >> word;
   EXPECT_EQ(word, L"next");
 }

@@ -1,5 +1,3 @@
-#include "services/TextUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +7,11 @@
 #include <vector>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "services/LanguageUtils.h"
+#include "services/TextUtils.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "services/TimeUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <regex>
 
 #include "engine/core/Clock.h"
+#include "services/TimeUtil.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "data/XmlJsonConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +5,9 @@
 #include <string>
 
 #include "ScratchDir.h"
-#include "engine/platform/Files.h"
+#include "data/XmlJsonConfig.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace {
 

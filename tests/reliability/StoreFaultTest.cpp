@@ -5,25 +5,23 @@
 // memory, store the latest value as soon as the file takes it, and never replace stored
 // data it could not read.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -111,7 +109,8 @@ class StoreFaultTest : public ::testing::Test {
       while (out.write(block.data(), block.size())) {
       }
     }
-    ASSERT_EQ(::truncate(filler.c_str(), std::max<long>(0, static_cast<long>(fs::file_size(filler)) - spare * 4096)), 0);
+    ASSERT_EQ(::truncate(filler.c_str(), std::max<long>(0, static_cast<long>(fs::file_size(filler)) - spare * 4096)),
+              0);
   }
   std::string file() const { return dir + "/fishgame.db"; }
 
@@ -286,8 +285,8 @@ TEST_F(StoreFaultTest, AReadOnlyFolderIsReadWithItsLog) {
     sqlite3* db = nullptr;
     sqlite3_open(file().c_str(), &db);
     sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
-    const std::string sql = "UPDATE kv SET value = '" + StringUtil::xorEncodeString("888888") + "' WHERE key = '" +
-                            Player::kGoldKey + "'";
+    const std::string sql =
+        "UPDATE kv SET value = '" + StringUtil::xorEncodeString("888888") + "' WHERE key = '" + Player::kGoldKey + "'";
     _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
   }
   int status = 0;
@@ -401,7 +400,8 @@ TEST_F(StoreFaultTest, AStoreLockedByAnotherProcessIsNeverOverwrittenAndCatchesU
     const auto start = std::chrono::steady_clock::now();
     player.setGold(654312 + i);
     // A busy wait on the lock would cost hundreds of milliseconds per write.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "a write waited for the lock";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
+        << "a write waited for the lock";
   }
   EXPECT_EQ(player.getGold(), 654321);
   EXPECT_TRUE(loggedAbout("")) << "the lock shows in the log";

@@ -1,11 +1,11 @@
 // assetgen --sources DIR --out DIR [--only NAME]
-#include "Generator.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "Generator.h"
 
 namespace assetgen {
 
@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
 
   auto entries = assetgen::registry();
   // Static registration order differs between link orders; the stage and name make it fixed.
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.stage != b.stage ? a.stage < b.stage : a.name < b.name;
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.stage != b.stage ? a.stage < b.stage : a.name < b.name; });
   int failures = 0;
   for (const auto& e : entries) {
     if (!only.empty() && e.name != only) continue;

@@ -6,10 +6,10 @@
 #include "app/CommonGlobal.h"
 #include "combat/BulletWidget.h"
 #include "combat/CannonWidget.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
 #include "fish/FishWidget.h"
 #include "game/GameScene.h"
 #include "player/Player.h"
@@ -109,7 +109,8 @@ reef::Vec2 BalanceBot::aimPoint(Aim aim, const GameScene& scene) {
     return visible[reef::Random::between(0, static_cast<int>(visible.size()) - 1)]->getPosition();
   }
   // Open water, or no fish to aim at yet.
-  return reef::Vec2(reef::Random::unit() * win.width, kWaterBottom + reef::Random::unit() * (win.height - kWaterBottom));
+  return reef::Vec2(reef::Random::unit() * win.width,
+                    kWaterBottom + reef::Random::unit() * (win.height - kWaterBottom));
 }
 
 ReturnEstimate BalanceBot::play(int level, int64_t shots, int64_t batch, const std::function<void(int64_t)>& progress,
@@ -171,7 +172,8 @@ ReturnEstimate BalanceBot::play(int level, int64_t shots, int64_t batch, const s
     frame();
     batchPaid += static_cast<double>(gold() - before);
   }
-  if (bulletsInFlight() > 0) reef::logWarn(kTag, "%d bullets still flying; their shots count as lost", bulletsInFlight());
+  if (bulletsInFlight() > 0)
+    reef::logWarn(kTag, "%d bullets still flying; their shots count as lost", bulletsInFlight());
   if (batchSpent > 0.0) estimate.add(batchSpent, batchPaid);
   return estimate;
 }

@@ -10,20 +10,20 @@
 #include <system_error>
 #include <vector>
 
-#include "BalanceOutput.h"
-#include "BalancePlot.h"
-#include "DesktopHost.h"
-#include "HostOptions.h"
 #include "BalanceAnalytic.h"
 #include "BalanceBot.h"
+#include "BalanceOutput.h"
+#include "BalancePlot.h"
 #include "CatchMonteCarlo.h"
+#include "DesktopHost.h"
+#include "HostOptions.h"
 #include "data/BetteryModel.h"
 #include "data/FishListModel.h"
 #include "data/RoomListModel.h"
 #include "engine/audio/Audio.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
 #include "game/GameScene.h"
 
 namespace {
@@ -167,7 +167,7 @@ bool BalanceCommand::parse(int argc, const char* const* argv, BalanceOptions& ou
       error = "balance: " + flag + " wants a " + (flag == "--seed" ? "32-bit unsigned" : "positive") +
               " whole number, not '" + value + "'";
       return false;
-    } else if (const int64_t most = flag == "--shots"      ? kMostShots
+    } else if (const int64_t most = flag == "--shots"        ? kMostShots
                                     : flag == "--game-shots" ? kMostGameShots
                                     : flag == "--water"      ? kMostWaterSeconds
                                                              : INT64_MAX;
@@ -352,10 +352,13 @@ int BalanceCommand::run(const BalanceOptions& options) {
         const double gameBefore = bot.seconds();
         int64_t fired = 0;
         const int64_t shots = static_cast<int64_t>(kHour / GameScene::kFireInterval);
-        bot.play(level, shots, shots, [&](int64_t done) {
-          bar.advance((done - fired) * kCostGameShot);
-          fired = done;
-        }, &real.gold);
+        bot.play(
+            level, shots, shots,
+            [&](int64_t done) {
+              bar.advance((done - fired) * kCostGameShot);
+              fired = done;
+            },
+            &real.gold);
         gameWall += since(start);
         gameTime += bot.seconds() - gameBefore;
         const int64_t base = real.gold.empty() ? 0 : real.gold.front();

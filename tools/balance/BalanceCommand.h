@@ -14,8 +14,8 @@ struct BalanceOptions {
   bool seedGiven = false;
   uint32_t seed = 0;
   Format format = Format::Table;
-  std::string plot;             // "" or the PNG to draw
-  std::string assetsDir;        // "" for the default asset tree
+  std::string plot;       // "" or the PNG to draw
+  std::string assetsDir;  // "" for the default asset tree
 };
 
 class BalanceCommand {

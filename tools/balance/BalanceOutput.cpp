@@ -1,9 +1,9 @@
 #include "BalanceOutput.h"
 
-#include <cstdio>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cstdio>
 
 namespace {
 // The level goes in as text so pooled rows can read "all".
@@ -30,7 +30,8 @@ std::string BalanceOutput::table(const std::vector<BalanceRow>& rows, const std:
     for (const BalanceRow& row : pooled) add(out, row, "%4d %5s %-10s %7.4f  [%7.4f, %7.4f] %10lld");
   }
   char text[200];
-  std::snprintf(text, sizeof text, "Monte-Carlo: %.2f million shots per second; game: %.1f minutes of play per minute\n",
+  std::snprintf(text, sizeof text,
+                "Monte-Carlo: %.2f million shots per second; game: %.1f minutes of play per minute\n",
                 speed.monteCarloShotsPerSecond / 1e6, speed.gameSecondsPerMinute / 60.0);
   return out + text;
 }

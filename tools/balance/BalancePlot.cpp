@@ -27,8 +27,8 @@ struct Box {
   double x, y, w, h;
 };
 
-const double kRoomColours[][3] = {{0.12, 0.47, 0.71}, {1.0, 0.5, 0.05}, {0.17, 0.63, 0.17}, {0.84, 0.15, 0.16},
-                                  {0.58, 0.4, 0.74},  {0.55, 0.34, 0.29}};
+const double kRoomColours[][3] = {{0.12, 0.47, 0.71}, {1.0, 0.5, 0.05},  {0.17, 0.63, 0.17},
+                                  {0.84, 0.15, 0.16}, {0.58, 0.4, 0.74}, {0.55, 0.34, 0.29}};
 
 void colour(cairo_t* c, int index, double alpha = 1.0) {
   const double* rgb = kRoomColours[index % 6];

@@ -10,5 +10,5 @@ struct BalanceRow {
   double value = 0.0;  // gold paid out / gold spent
   double ciLow = 0.0;
   double ciHigh = 0.0;
-  int64_t shots = 0;   // 0 for analytic figures
+  int64_t shots = 0;  // 0 for analytic figures
 };

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "combat/NetReach.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "combat/NetReach.h"
 #include "game/GameScene.h"
 
 CatchMonteCarlo::CatchMonteCarlo(std::vector<FishModel> kindRows, std::vector<WaterSample> water)
-    : kinds(std::move(kindRows)), placement((static_cast<uint64_t>(reef::Random::next()) << 32) | reef::Random::next()) {
+    : kinds(std::move(kindRows)),
+      placement((static_cast<uint64_t>(reef::Random::next()) << 32) | reef::Random::next()) {
   std::vector<double> weights;
   for (const WaterSample& sample : water) addSample(sample, weights);
   buildAlias(weights);
@@ -117,7 +118,8 @@ int CatchMonteCarlo::shoot(int roomRate, int level) const {
 
   const NearSpan near{nearFish.data() + target.nearBegin, nearFish.data() + target.nearEnd};
   std::vector<const NearFish*>& candidates = scratch;
-  NetReach::candidates(near, netPoint(target), [](const NearFish& one) { return one.position; }, candidates);
+  NetReach::candidates(
+      near, netPoint(target), [](const NearFish& one) { return one.position; }, candidates);
   if (candidates.empty()) return 0;
   const NearFish* const chosen = candidates[NetReach::pick(candidates.size())];
   const FishModel& kind = kinds[chosen->kind];

@@ -29,8 +29,7 @@ class CatchMonteCarlo {
   bool usable() const { return !targets.empty(); }
   // `shots` shots at cannon `level` in a room of `roomRate`, each costing rate x level.
   // progress(done) is called every kProgressEvery shots.
-  ReturnEstimate run(int roomRate, int level, int64_t shots,
-                     const std::function<void(int64_t)>& progress = {}) const;
+  ReturnEstimate run(int roomRate, int level, int64_t shots, const std::function<void(int64_t)>& progress = {}) const;
   // One shot: the gold it pays (0 for an escape or an empty net).
   int shoot(int roomRate, int level) const;
   // A player who starts with `gold` and fires every `interval` seconds for `seconds`:
@@ -56,12 +55,12 @@ class CatchMonteCarlo {
   // alias table that draws targets (each sample equally likely, within it by weight).
   struct Target {
     reef::Vec2 position;
-    float width = 0.0f;   // the contact box grown by half a bullet
+    float width = 0.0f;  // the contact box grown by half a bullet
     float height = 0.0f;
     uint32_t nearBegin = 0;
     uint32_t nearEnd = 0;
     uint32_t alias = 0;
-    float keep = 1.0f;    // chance to keep this slot rather than take its alias
+    float keep = 1.0f;  // chance to keep this slot rather than take its alias
   };
 
   // Where the shot lands is this model's own guess, not a game rule, so it draws from a

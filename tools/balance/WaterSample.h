@@ -8,9 +8,9 @@
 
 struct SampledFish {
   int id = 0;
-  int kind = 0;       // index into the kinds list that comes with the samples
+  int kind = 0;  // index into the kinds list that comes with the samples
   reef::Vec2 position;
-  reef::Size box;     // the contact box (the swim picture's size)
+  reef::Size box;  // the contact box (the swim picture's size)
   bool onScreen = false;
 };
 

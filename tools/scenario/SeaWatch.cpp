@@ -145,10 +145,12 @@ bool SeaWatch::report(std::FILE* out) const {
                frame_ * kStep / 60.0, static_cast<long long>(frozenFrames_));
   std::fprintf(out, "fish seen %lld; first shown partly in view: %lld\n", static_cast<long long>(fishSeen_),
                static_cast<long long>(shownInView_));
-  std::fprintf(out, "deaths %lld (%lld during a freeze); left after their death animation: %lld (longest %lld frames over)\n",
-               static_cast<long long>(deaths_), static_cast<long long>(frozenDeaths_),
-               static_cast<long long>(deathOverruns_), static_cast<long long>(longestDeathLeft_));
-  std::fprintf(out, "waves %d, measured %d; longest wait for ordinary fish after a formation left: %.2f s; over 5 s: %d\n",
+  std::fprintf(
+      out, "deaths %lld (%lld during a freeze); left after their death animation: %lld (longest %lld frames over)\n",
+      static_cast<long long>(deaths_), static_cast<long long>(frozenDeaths_), static_cast<long long>(deathOverruns_),
+      static_cast<long long>(longestDeathLeft_));
+  std::fprintf(out,
+               "waves %d, measured %d; longest wait for ordinary fish after a formation left: %.2f s; over 5 s: %d\n",
                waves_, wavesMeasured_, longestGap_, gapsOver5_);
   for (const std::string& line : waveLines_) std::fprintf(out, "  %s\n", line.c_str());
   return shownInView_ == 0 && deathOverruns_ == 0 && gapsOver5_ == 0;

@@ -2,11 +2,11 @@
 // and the game's host requests start going to the Java app.
 #include <jni.h>
 
+#include "JniHostServices.h"
 #include "app/Analytics.h"
 #include "app/HostServices.h"
-#include "JniHostServices.h"
-#include "engine/platform/JavaBridge.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JavaBridge.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   reef::JavaBridge::setJavaVM(vm);

@@ -3,6 +3,7 @@
 // JVM run the real game in-process with no window: launch on a null renderer, step frames,
 // start the purchase flows the store and the lobby start, and read back what the game did.
 #include <jni.h>
+#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "app/CommonGlobal.h"
 #include "app/FishApplication.h"
 #include "app/jniUtil.h"
 #include "data/ShopModel.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/JavaBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/Store.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "player/BridgeUtils.h"
 #include "player/Player.h"
 #include "services/BaseHttpObject.h"

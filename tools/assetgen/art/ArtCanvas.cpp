@@ -8,7 +8,8 @@
 namespace art {
 
 ArtCanvas::ArtCanvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width > 0 ? width : 1, height > 0 ? height : 1)),
       cr_(cairo_create(surface_)) {
   if (!ok()) {

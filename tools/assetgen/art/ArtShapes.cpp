@@ -20,8 +20,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
   for (int i = 0; i < points * 2; ++i) {
     const double a = turn - kTau / 4 + kTau * i / (points * 2);
     const double r = i % 2 ? inner : outer;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
 }

@@ -120,8 +120,7 @@ void paintBarrel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   // Breech hub with a gem.
   cairo_new_path(cr);
   cairo_arc(cr, cx, breechY, breechR, 0, kTau);
-  const Pattern bg = radialPattern(cx - breechR * 0.35, breechY - breechR * 0.35, breechR * 0.1, cx,
-                                                    breechY, breechR);
+  const Pattern bg = radialPattern(cx - breechR * 0.35, breechY - breechR * 0.35, breechR * 0.1, cx, breechY, breechR);
   addStop(bg, 0, lighter(body, 0.6));
   addStop(bg, 0.6, body);
   addStop(bg, 1, darker(body, 0.45));
@@ -135,8 +134,10 @@ void paintBarrel(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   cairo_stroke(cr);
   const double gr = breechR * p.num("gemSize", 0.38);
   cairo_new_path(cr);
-  if (p.num("star", 0) != 0) starPath(cr, cx, breechY, gr * 1.3, gr * 0.6, 5, 0);
-  else cairo_arc(cr, cx, breechY, gr, 0, kTau);
+  if (p.num("star", 0) != 0)
+    starPath(cr, cx, breechY, gr * 1.3, gr * 0.6, 5, 0);
+  else
+    cairo_arc(cr, cx, breechY, gr, 0, kTau);
   const Pattern gg = radialPattern(cx - gr * 0.3, breechY - gr * 0.3, 0, cx, breechY, gr * 1.3);
   addStop(gg, 0, lighter(gem, 0.75));
   addStop(gg, 0.5, gem);
@@ -315,7 +316,10 @@ void paintNet(cairo_t* cr, const ParamSet& p, double w, double h, double) {
         const double lx = off + bulge, ly = s;
         const double x = cx + lx * std::cos(a) - ly * std::sin(a);
         const double y = cy + lx * std::sin(a) + ly * std::cos(a);
-        if (j == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (j == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
       }
     }
   }

@@ -56,10 +56,27 @@ void paintFrost(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   for (int i = 0; i < shards; ++i) {
     const int side = i % 4;
     double x, y, dx, dy;
-    if (side == 0) { x = rnd.range(0, w); y = 0; dx = 0; dy = 1; }
-    else if (side == 1) { x = rnd.range(0, w); y = h; dx = 0; dy = -1; }
-    else if (side == 2) { x = 0; y = rnd.range(0, h); dx = 1; dy = 0; }
-    else { x = w; y = rnd.range(0, h); dx = -1; dy = 0; }
+    if (side == 0) {
+      x = rnd.range(0, w);
+      y = 0;
+      dx = 0;
+      dy = 1;
+    } else if (side == 1) {
+      x = rnd.range(0, w);
+      y = h;
+      dx = 0;
+      dy = -1;
+    } else if (side == 2) {
+      x = 0;
+      y = rnd.range(0, h);
+      dx = 1;
+      dy = 0;
+    } else {
+      x = w;
+      y = rnd.range(0, h);
+      dx = -1;
+      dy = 0;
+    }
     const double len = edge * rnd.range(0.35, 0.9);
     const double half = rnd.range(2, 6);
     const double lean = rnd.range(-0.4, 0.4);

@@ -10,7 +10,8 @@ constexpr double kTwoPi = 6.283185307179586;
 }
 
 FishBody::FishBody(const ParamSet& p, double length, double t)
-    : length_(length), t_(t),
+    : length_(length),
+      t_(t),
       width_(p.num("body.width", 0.18) * length),
       peak_(std::clamp(p.num("body.peak", 0.35), 0.05, 0.9)),
       tailStart_(std::clamp(p.num("body.tail", 0.75), peak_ + 0.05, 1.0)),
@@ -72,7 +73,10 @@ void FishBody::outlinePath(cairo_t* cr) const {
   for (int i = 0; i <= steps; ++i) {
     const double u = tailStart_ * i / steps;
     const Pt p = at(u, halfWidth(u));
-    if (i == 0) cairo_move_to(cr, p.x, p.y); else cairo_line_to(cr, p.x, p.y);
+    if (i == 0)
+      cairo_move_to(cr, p.x, p.y);
+    else
+      cairo_line_to(cr, p.x, p.y);
   }
   for (int i = steps; i >= 0; --i) {
     const double u = tailStart_ * i / steps;
@@ -88,7 +92,10 @@ void FishBody::bandPath(cairo_t* cr, double u0, double u1, double v0, double v1)
   for (int i = 0; i <= steps; ++i) {
     const double u = u0 + (u1 - u0) * i / steps;
     const Pt p = at(u, v1 * std::max(halfWidth(u), width_ * 0.02));
-    if (i == 0) cairo_move_to(cr, p.x, p.y); else cairo_line_to(cr, p.x, p.y);
+    if (i == 0)
+      cairo_move_to(cr, p.x, p.y);
+    else
+      cairo_line_to(cr, p.x, p.y);
   }
   for (int i = steps; i >= 0; --i) {
     const double u = u0 + (u1 - u0) * i / steps;

@@ -97,7 +97,8 @@ void drawTail(cairo_t* cr, const ParamSet& p, const FishBody& body, const FishLo
   const double L = body.length();
   const double ts = body.tailStart();
   const double Lt = (1 - ts) * L * p.num("tail.length", 1.0);
-  const double beat = p.num("tail.beat", 10) * kDeg * std::sin(kTwoPi * (body.phase() - p.num("swim.waves", 0.8)) - 0.8);
+  const double beat =
+      p.num("tail.beat", 10) * kDeg * std::sin(kTwoPi * (body.phase() - p.num("swim.waves", 0.8)) - 0.8);
   const double pw = std::max(body.halfWidth(ts), 1.0) * 1.15;
   withFrame(cr, body.frame(ts - 0.01, 0, beat, false));
   tailPath(cr, style, Lt, pw, p.num("tail.spread", 0.6), p.num("tail.notch", 0.45));
@@ -177,7 +178,10 @@ void drawPatterns(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fi
         for (int i = 0; i <= steps; ++i) {
           const double v = -reach + 2 * reach * i / steps;
           const Pt q = body.at(at - w / 2 + curve * v * v, v * h);
-          if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+          if (i == 0)
+            cairo_move_to(cr, q.x, q.y);
+          else
+            cairo_line_to(cr, q.x, q.y);
         }
         for (int i = steps; i >= 0; --i) {
           const double v = -reach + 2 * reach * i / steps;
@@ -244,7 +248,10 @@ void drawPatterns(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fi
         for (int i = 0; i <= 24; ++i) {
           const double u = from + (to - from) * i / 24;
           const Pt q = body.at(u, v * body.halfWidth(u));
-          if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+          if (i == 0)
+            cairo_move_to(cr, q.x, q.y);
+          else
+            cairo_line_to(cr, q.x, q.y);
         }
         cairo_set_line_width(cr, std::max(0.8, pat.num("width", 0.015) * L));
         setSource(cr, withAlpha(color, alpha));
@@ -294,7 +301,10 @@ void drawDorsal(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
     const double u = from + (to - from) * s;
     const double shape = std::pow(std::sin(kPi * s), 0.7) * (1 - 0.35 * s);
     const Pt q = body.at(u, (w * shape + sway * w * s) * h0);
-    if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+    if (i == 0)
+      cairo_move_to(cr, q.x, q.y);
+    else
+      cairo_line_to(cr, q.x, q.y);
   }
   const Pt tip = body.at(to + (to - from) * 0.25, sway * w * 1.6 * h0);
   cairo_line_to(cr, tip.x, tip.y);
@@ -320,7 +330,10 @@ void drawDorsal(cairo_t* cr, const ParamSet& p, const FishBody& body, const Fish
   for (int i = 0; i <= steps; ++i) {
     const double s = static_cast<double>(i) / steps;
     const Pt q = body.at(from + (to - from) * s, sway * w * s * h0);
-    if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+    if (i == 0)
+      cairo_move_to(cr, q.x, q.y);
+    else
+      cairo_line_to(cr, q.x, q.y);
   }
   cairo_line_to(cr, tip.x, tip.y);
   cairo_set_line_width(cr, std::max(1.0, look.line * 0.8));
@@ -337,7 +350,10 @@ void drawHighlight(cairo_t* cr, const FishBody& body) {
     const double u = u0 + (u1 - u0) * i / steps;
     const double s = std::sin(kPi * i / steps);
     const Pt q = body.at(u, -(0.48 + 0.2 * s) * body.halfWidth(u));
-    if (i == 0) cairo_move_to(cr, q.x, q.y); else cairo_line_to(cr, q.x, q.y);
+    if (i == 0)
+      cairo_move_to(cr, q.x, q.y);
+    else
+      cairo_line_to(cr, q.x, q.y);
   }
   for (int i = steps; i >= 0; --i) {
     const double u = u0 + (u1 - u0) * i / steps;
@@ -525,12 +541,18 @@ void paintFish(cairo_t* cr, const ParamSet& p, double L, double t) {
 
 bool paintKind(cairo_t* cr, const ParamSet& p, double length, double t) {
   const std::string plan = p.word("plan", "fish");
-  if (plan == "fish") paintFish(cr, p, length, t);
-  else if (plan == "ray") paintRay(cr, p, length, t);
-  else if (plan == "turtle") paintTurtle(cr, p, length, t);
-  else if (plan == "squid") paintSquid(cr, p, length, t);
-  else if (plan == "jelly") paintJelly(cr, p, length, t);
-  else return false;
+  if (plan == "fish")
+    paintFish(cr, p, length, t);
+  else if (plan == "ray")
+    paintRay(cr, p, length, t);
+  else if (plan == "turtle")
+    paintTurtle(cr, p, length, t);
+  else if (plan == "squid")
+    paintSquid(cr, p, length, t);
+  else if (plan == "jelly")
+    paintJelly(cr, p, length, t);
+  else
+    return false;
   return true;
 }
 

@@ -54,8 +54,7 @@ void rays(cairo_t* cr, double len, double width, int n, const Rgba& color, doubl
 
 }  // namespace
 
-void drawFin(cairo_t* cr, const std::string& style, double len, double w, const FishLook& look,
-             const Rgba& color) {
+void drawFin(cairo_t* cr, const std::string& style, double len, double w, const FishLook& look, const Rgba& color) {
   const double lw = look.line * 0.8;
   cairo_new_path(cr);
   if (style == "spines") {

@@ -21,8 +21,7 @@ FishLook lookOf(const ParamSet& p, double length);
 
 // A fin in its own frame: root at the origin, reaching len along +y, width across x;
 // +x is the leading edge. style: leaf, spines, flipper, claw, wing.
-void drawFin(cairo_t* cr, const std::string& style, double len, double width, const FishLook& look,
-             const Rgba& color);
+void drawFin(cairo_t* cr, const std::string& style, double len, double width, const FishLook& look, const Rgba& color);
 
 // A cartoon eye of radius r looking along -y (ahead).
 void drawEye(cairo_t* cr, double x, double y, double r, const FishLook& look);

@@ -44,8 +44,8 @@ bool renderFishFrames(const ParamSet& kind, std::vector<RgbaImage>& frames) {
   const int count = kind.whole("frames", 12);
   if (number < 1000 || number > 9999 || length < 8 || length > 600 || count < kMinFishFrames ||
       count > kMaxFishFrames) {
-    std::fprintf(stderr, "art: fish kind %d: needs a number 1000..9999, a length 8..600 and %d..%d frames\n",
-                 number, kMinFishFrames, kMaxFishFrames);
+    std::fprintf(stderr, "art: fish kind %d: needs a number 1000..9999, a length 8..600 and %d..%d frames\n", number,
+                 kMinFishFrames, kMaxFishFrames);
     return false;
   }
   const int side = static_cast<int>(std::ceil(length * 2.4)) + 64;

@@ -306,21 +306,36 @@ void letters(cairo_t* cr, double s, const GlyphLook& g, const std::string& text)
 }
 
 void drawGlyph(cairo_t* cr, const std::string& glyph, double s, const GlyphLook& g, const ParamSet& p) {
-  if (glyph == "speaker-on") speaker(cr, s, g, true);
-  else if (glyph == "speaker-off") speaker(cr, s, g, false);
-  else if (glyph == "home") house(cr, s, g);
-  else if (glyph == "more") more(cr, s, g);
-  else if (glyph == "exchange") exchange(cr, s, g);
-  else if (glyph == "chest") chest(cr, s, g);
-  else if (glyph == "gift") gift(cr, s, g);
-  else if (glyph == "trophy") trophy(cr, s, g);
-  else if (glyph == "bomb") bomb(cr, s, g);
-  else if (glyph == "snowflake") snowflake(cr, s, g);
-  else if (glyph == "shoal") shoal(cr, s, g);
-  else if (glyph == "close") cross(cr, s, g);
-  else if (glyph == "plus") plusMinus(cr, s, g, true);
-  else if (glyph == "minus") plusMinus(cr, s, g, false);
-  else if (glyph == "text") letters(cr, s, g, p.word("text", "?"));
+  if (glyph == "speaker-on")
+    speaker(cr, s, g, true);
+  else if (glyph == "speaker-off")
+    speaker(cr, s, g, false);
+  else if (glyph == "home")
+    house(cr, s, g);
+  else if (glyph == "more")
+    more(cr, s, g);
+  else if (glyph == "exchange")
+    exchange(cr, s, g);
+  else if (glyph == "chest")
+    chest(cr, s, g);
+  else if (glyph == "gift")
+    gift(cr, s, g);
+  else if (glyph == "trophy")
+    trophy(cr, s, g);
+  else if (glyph == "bomb")
+    bomb(cr, s, g);
+  else if (glyph == "snowflake")
+    snowflake(cr, s, g);
+  else if (glyph == "shoal")
+    shoal(cr, s, g);
+  else if (glyph == "close")
+    cross(cr, s, g);
+  else if (glyph == "plus")
+    plusMinus(cr, s, g, true);
+  else if (glyph == "minus")
+    plusMinus(cr, s, g, false);
+  else if (glyph == "text")
+    letters(cr, s, g, p.word("text", "?"));
 }
 
 // A badge: circle or rounded square with rim, gradient face, gloss and a symbol.
@@ -340,8 +355,10 @@ void paintIcon(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   const double rimW = std::max(2.5, r * 0.12);
   auto body = [&](double grow) {
     cairo_new_path(cr);
-    if (shape == "rounded") roundRectPath(cr, cx - r - grow, cy - r - grow, 2 * (r + grow), 2 * (r + grow), r * 0.35 + grow);
-    else cairo_arc(cr, cx, cy, r + grow, 0, kTau);
+    if (shape == "rounded")
+      roundRectPath(cr, cx - r - grow, cy - r - grow, 2 * (r + grow), 2 * (r + grow), r * 0.35 + grow);
+    else
+      cairo_arc(cr, cx, cy, r + grow, 0, kTau);
   };
   if (shape != "none") {
     body(0);

@@ -74,8 +74,7 @@ bool writeJpg(const std::string& path, const RgbaImage& image, int quality) {
 
 bool readImage(const std::string& path, RgbaImage& image) {
   int w = 0, h = 0, channels = 0;
-  const std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &channels, 4),
-                                                      stbi_image_free);
+  const std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &channels, 4), stbi_image_free);
   if (!data) return false;
   RgbaImage decoded(w, h);
   std::copy(data.get(), data.get() + static_cast<size_t>(w) * h * 4, decoded.pixels.begin());

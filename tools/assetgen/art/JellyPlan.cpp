@@ -50,7 +50,10 @@ void paintJelly(cairo_t* cr, const ParamSet& p, double L, double t) {
       const double s = static_cast<double>(k) / steps;
       const double x = x0 + std::sin(2 * kPi * (t - s * 0.8) + i) * R * 0.18 * s + std::sin(s * 30) * R * 0.05;
       const double w = R * 0.09 * (1 - s * 0.7);
-      if (k == 0) cairo_move_to(cr, x - w, rimY + len * s); else cairo_line_to(cr, x - w, rimY + len * s);
+      if (k == 0)
+        cairo_move_to(cr, x - w, rimY + len * s);
+      else
+        cairo_line_to(cr, x - w, rimY + len * s);
     }
     for (int k = steps; k >= 0; --k) {
       const double s = static_cast<double>(k) / steps;

@@ -21,8 +21,8 @@ class ParamSet {
   int whole(const std::string& key, int fallback) const;
   Rgba color(const std::string& key, const Rgba& fallback) const;
   std::string word(const std::string& key, const std::string& fallback) const;
-  const std::vector<double>& numbers(const std::string& key) const;    // empty when absent
-  const std::vector<ParamSet>& list(const std::string& key) const;    // empty when absent
+  const std::vector<double>& numbers(const std::string& key) const;  // empty when absent
+  const std::vector<ParamSet>& list(const std::string& key) const;   // empty when absent
 
  private:
   void read(const std::string& prefix, const rapidjson::Value& obj);

@@ -9,13 +9,13 @@
 namespace art {
 
 struct PictureSpec {
-  std::string file;    // under the generated tree, e.g. "images/common/bg_03.png"; may be empty
-  std::string sheet;   // sheet under animation/, e.g. "connon"; may be empty
-  std::string frame;   // frame name in the sheet; "%02d" in it numbers animated frames from 1
+  std::string file;   // under the generated tree, e.g. "images/common/bg_03.png"; may be empty
+  std::string sheet;  // sheet under animation/, e.g. "connon"; may be empty
+  std::string frame;  // frame name in the sheet; "%02d" in it numbers animated frames from 1
   int width = 0;
   int height = 0;
-  int frames = 1;      // > 1: an animated entry, frame k drawn at phase (k - 1) / frames
-  std::string draw;    // the family routine
+  int frames = 1;    // > 1: an animated entry, frame k drawn at phase (k - 1) / frames
+  std::string draw;  // the family routine
   ParamSet params;
 };
 

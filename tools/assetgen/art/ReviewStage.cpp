@@ -2,13 +2,12 @@
 // sound, each labelled, for judging the assets by eye.
 #include <cairo.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,8 +51,8 @@ class PictureSurface {
       for (int x = 0; x < img.width; ++x) {
         const uint8_t* p = img.at(x, y);
         const uint32_t a = p[3];
-        const uint32_t px = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
-                            ((p[2] * a + 127) / 255);
+        const uint32_t px =
+            (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) | ((p[2] * a + 127) / 255);
         std::memcpy(data + static_cast<size_t>(y) * stride + x * 4, &px, 4);
       }
     }
@@ -130,7 +129,8 @@ void drawChecker(cairo_t* cr, double x, double y, double w, double h) {
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 0.13, 0.34, 0.53);
   for (double yy = y; yy < y + h; yy += 16) {
-    for (double xx = x + (static_cast<int>((yy - y) / 16) % 2) * 16; xx < x + w; xx += 32) cairo_rectangle(cr, xx, yy, 16, 16);
+    for (double xx = x + (static_cast<int>((yy - y) / 16) % 2) * 16; xx < x + w; xx += 32)
+      cairo_rectangle(cr, xx, yy, 16, 16);
   }
   cairo_fill(cr);
   cairo_restore(cr);
@@ -264,7 +264,8 @@ Tile lobby(const std::string& out) {
     drawNineSlice(cr, bottom, bx, by, 907, 89);
     const RgbaImage avatar = picture(out, "images/common/default_m0.png");
     drawAt(cr, avatar, bx + avatar.width / 2.0 + 20, H - avatar.height / 2.0, 0.5, 0.5);
-    drawAt(cr, picture(out, "images/common/icon_wrap.png"), bx + avatar.width / 2.0 + 20, H - avatar.height / 2.0, 0.5, 0.5);
+    drawAt(cr, picture(out, "images/common/icon_wrap.png"), bx + avatar.width / 2.0 + 20, H - avatar.height / 2.0, 0.5,
+           0.5);
     drawAt(cr, picture(out, "images/common/diamond.png"), bx + avatar.width + 30, H - 45, 0, 1, 0.4);
     drawAt(cr, picture(out, "images/common/ico_common_sycee.png"), bx + avatar.width + 30, H - 10, 0, 1, 0.5);
     const char* buttons[3] = {"images/icon/ico_store_normal.png", "images/icon/ico_activity_normal.png",
@@ -272,7 +273,8 @@ Tile lobby(const std::string& out) {
     const RgbaImage store = picture(out, buttons[0]);
     const double t = store.width;
     const double xs[3] = {907 - t, 907 - 2 * t - 40, 907 - 3 * t - 40};
-    for (int i = 0; i < 3; ++i) drawAt(cr, picture(out, buttons[i]), bx + xs[i] - (i == 2 ? 40 : 0), by + 44.5, 0.5, 0.5);
+    for (int i = 0; i < 3; ++i)
+      drawAt(cr, picture(out, buttons[i]), bx + xs[i] - (i == 2 ? 40 : 0), by + 44.5, 0.5, 0.5);
   }
   const RgbaImage more = picture(out, "images/icon/more.png");
   drawAt(cr, more, 30, 10, 0, 0);
@@ -311,8 +313,8 @@ Tile fishing(const std::string& out) {
   const struct {
     int kind;
     double x, y, turn;
-  } fish[] = {{1000, 150, 420, 80},  {1001, 190, 450, 75},  {1002, 240, 300, 100}, {1004, 420, 150, 250},
-              {1006, 520, 470, 60},  {1008, 700, 180, 290}, {1011, 880, 420, 120}, {1014, 330, 520, 95},
+  } fish[] = {{1000, 150, 420, 80},  {1001, 190, 450, 75},  {1002, 240, 300, 100},  {1004, 420, 150, 250},
+              {1006, 520, 470, 60},  {1008, 700, 180, 290}, {1011, 880, 420, 120},  {1014, 330, 520, 95},
               {1015, 640, 330, 275}, {1018, 950, 200, 240}, {1021, 1040, 470, 300}, {1022, 90, 200, 20},
               {1003, 780, 520, 200}, {1009, 470, 260, 70}};
   for (const auto& f : fish) drawTurned(cr, fishFrame(out, f.kind), f.x, f.y, f.turn);
@@ -441,8 +443,8 @@ bool writeSheet(const std::vector<Section>& sections, const std::string& path) {
       const int cx = margin + static_cast<int>(i % perRow) * (s.cell + margin);
       const int cy = y + static_cast<int>(i / perRow) * (cellH + labelH + margin);
       drawChecker(cr, cx, cy, s.cell, cellH);
-      const double scale = std::min(1.0, std::min(static_cast<double>(s.cell) / t.image.width,
-                                                  static_cast<double>(cellH) / t.image.height));
+      const double scale = std::min(
+          1.0, std::min(static_cast<double>(s.cell) / t.image.width, static_cast<double>(cellH) / t.image.height));
       const PictureSurface pic(t.image);
       cairo_save(cr);
       cairo_translate(cr, cx + (s.cell - t.image.width * scale) / 2, cy + (cellH - t.image.height * scale) / 2);
@@ -531,8 +533,8 @@ bool generateScreens(const assetgen::Context& ctx) {
     const std::string name = std::filesystem::path(path).stem().string();
     const std::size_t first = name.find('-'), second = name.find('-', first + 1);
     if (first == std::string::npos || second == std::string::npos) continue;
-    const std::string title = (name.substr(0, first) == "zh" ? "Chinese, " : "English, ") +
-                              name.substr(first + 1, second - first - 1);
+    const std::string title =
+        (name.substr(0, first) == "zh" ? "Chinese, " : "English, ") + name.substr(first + 1, second - first - 1);
     if (sections.empty() || sections.back().title != title) {
       sections.push_back(Section{title, 440, {}});
       sections.back().wide = true;

@@ -19,10 +19,10 @@ struct Spot {
 // A point near the picture's border (inside the visible area), where decoration may sit.
 Spot edgeSpot(ArtRandom& rnd, double w, double h, double margin) {
   const double side = rnd.unit();
-  if (side < 0.35) return {rnd.range(88, w - 88), rnd.range(h - 40 - margin, h - 40)};          // bottom
-  if (side < 0.55) return {rnd.range(88, w - 88), rnd.range(40, 40 + margin * 0.6)};             // top
-  if (side < 0.78) return {rnd.range(88, 88 + margin), rnd.range(40, h - 40)};                    // left
-  return {rnd.range(w - 88 - margin, w - 88), rnd.range(40, h - 40)};                             // right
+  if (side < 0.35) return {rnd.range(88, w - 88), rnd.range(h - 40 - margin, h - 40)};  // bottom
+  if (side < 0.55) return {rnd.range(88, w - 88), rnd.range(40, 40 + margin * 0.6)};    // top
+  if (side < 0.78) return {rnd.range(88, 88 + margin), rnd.range(40, h - 40)};          // left
+  return {rnd.range(w - 88 - margin, w - 88), rnd.range(40, h - 40)};                   // right
 }
 
 void blobPath(cairo_t* cr, ArtRandom& rnd, double cx, double cy, double r, int n, double rough) {
@@ -164,7 +164,10 @@ void weed(cairo_t* cr, ArtRandom& rnd, const Rgba& c, double x, double y, double
     cairo_new_path(cr);
     for (int i = 0; i <= steps; ++i) {
       const double wd = 9 * (1 - static_cast<double>(i) / steps) + 1;
-      if (i == 0) cairo_move_to(cr, spine[i].x - wd, spine[i].y); else cairo_line_to(cr, spine[i].x - wd, spine[i].y);
+      if (i == 0)
+        cairo_move_to(cr, spine[i].x - wd, spine[i].y);
+      else
+        cairo_line_to(cr, spine[i].x - wd, spine[i].y);
     }
     for (int i = steps; i >= 0; --i) {
       const double wd = 9 * (1 - static_cast<double>(i) / steps) + 1;
@@ -204,9 +207,12 @@ void coral(cairo_t* cr, ArtRandom& rnd, const Rgba& c, double x, double y, doubl
       cairo_move_to(cr, b.x, b.y);
       cairo_line_to(cr, b.x + std::cos(b.a) * b.len, b.y + std::sin(b.a) * b.len);
       cairo_set_line_width(cr, b.width + (pass == 0 ? 5 : (pass == 1 ? 0 : -b.width * 0.6)));
-      if (pass == 0) setSource(cr, darker(c, 0.55));
-      else if (pass == 1) setSource(cr, c);
-      else setSource(cr, withAlpha(lighter(c, 0.45), 0.8));
+      if (pass == 0)
+        setSource(cr, darker(c, 0.55));
+      else if (pass == 1)
+        setSource(cr, c);
+      else
+        setSource(cr, withAlpha(lighter(c, 0.45), 0.8));
       cairo_stroke(cr);
     }
   }
@@ -284,7 +290,8 @@ void paintSeabed(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   for (int c = 0; c < clusters; ++c) {
     const Spot s = edgeSpot(rnd, w, h, 120);
     const int rocks = 1 + static_cast<int>(rnd.unit() * 3);
-    for (int k = 0; k < 2; ++k) weed(cr, rnd, weedColor, s.x + rnd.range(-60, 60), s.y + rnd.range(-10, 20), rnd.range(70, 140));
+    for (int k = 0; k < 2; ++k)
+      weed(cr, rnd, weedColor, s.x + rnd.range(-60, 60), s.y + rnd.range(-10, 20), rnd.range(70, 140));
     if (!coralHues.empty()) {
       const size_t pick = static_cast<size_t>(rnd.unit() * (coralHues.size() / 3)) * 3;
       if (pick + 2 < coralHues.size()) {
@@ -293,16 +300,18 @@ void paintSeabed(cairo_t* cr, const ParamSet& p, double w, double h, double) {
       }
     }
     for (int k = 0; k < rocks; ++k) {
-      rock(cr, rnd, mix(rockColor, darker(rockColor, 0.3), rnd.unit()), s.x + rnd.range(-50, 50), s.y + rnd.range(-25, 25),
-           rnd.range(28, 60));
+      rock(cr, rnd, mix(rockColor, darker(rockColor, 0.3), rnd.unit()), s.x + rnd.range(-50, 50),
+           s.y + rnd.range(-25, 25), rnd.range(28, 60));
     }
   }
   // Small finds on the sand.
   const int finds = p.whole("finds", 8);
   for (int i = 0; i < finds; ++i) {
     const Spot s = edgeSpot(rnd, w, h, 200);
-    if (i % 2 == 0) starfish(cr, s.x, s.y, rnd.range(14, 24), rnd.range(0, 1), p.color("starfish", {1, 0.5, 0.3, 1}));
-    else shell(cr, s.x, s.y, rnd.range(10, 18), rnd.range(-1, 1), p.color("shell", {1, 0.85, 0.75, 1}));
+    if (i % 2 == 0)
+      starfish(cr, s.x, s.y, rnd.range(14, 24), rnd.range(0, 1), p.color("starfish", {1, 0.5, 0.3, 1}));
+    else
+      shell(cr, s.x, s.y, rnd.range(10, 18), rnd.range(-1, 1), p.color("shell", {1, 0.85, 0.75, 1}));
   }
   rays(cr, rnd, p, w, h);
   bubbles(cr, rnd, p, w, h);

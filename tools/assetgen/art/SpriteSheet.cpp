@@ -1,8 +1,8 @@
 #include "art/SpriteSheet.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -71,8 +71,8 @@ bool SpriteSheet::write(const std::string& dir, const std::string& name) const {
   std::map<std::string, FrameRect> rects;
   int width = 0, height = 0;
   if (frames_.empty() || !pack(rects, width, height)) {
-    std::fprintf(stderr, "art: sheet %s: %zu frames do not fit into %dx%d\n", name.c_str(), frames_.size(),
-                 kMaxSide, kMaxSide);
+    std::fprintf(stderr, "art: sheet %s: %zu frames do not fit into %dx%d\n", name.c_str(), frames_.size(), kMaxSide,
+                 kMaxSide);
     return false;
   }
   RgbaImage texture(width, height);
@@ -93,8 +93,8 @@ bool SpriteSheet::write(const std::string& dir, const std::string& name) const {
              "</integer></dict>\n";
   }
   plist += "  </dict>\n  <key>meta</key>\n  <dict><key>texture</key><string>" + name +
-           ".png</string><key>width</key><integer>" + std::to_string(width) +
-           "</integer><key>height</key><integer>" + std::to_string(height) + "</integer></dict>\n</dict>\n</plist>\n";
+           ".png</string><key>width</key><integer>" + std::to_string(width) + "</integer><key>height</key><integer>" +
+           std::to_string(height) + "</integer></dict>\n</dict>\n</plist>\n";
   const std::string path = dir + "/" + name + ".plist";
   std::ofstream out(path, std::ios::binary);
   out << plist;

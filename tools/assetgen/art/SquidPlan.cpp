@@ -95,8 +95,8 @@ void paintSquid(cairo_t* cr, const ParamSet& p, double L, double t) {
   ArtRandom rnd(static_cast<uint32_t>(p.whole("kind", 0)));
   for (int i = 0; i < p.whole("spots.count", 16); ++i) {
     cairo_new_path(cr);
-    cairo_arc(cr, rnd.range(-mw * 0.8, mw * 0.8), rnd.range(top + ml * 0.1, headY), std::max(1.0, L * 0.012 * rnd.range(0.6, 1.4)),
-              0, 2 * kPi);
+    cairo_arc(cr, rnd.range(-mw * 0.8, mw * 0.8), rnd.range(top + ml * 0.1, headY),
+              std::max(1.0, L * 0.012 * rnd.range(0.6, 1.4)), 0, 2 * kPi);
     setSource(cr, withAlpha(look.pattern, 0.7));
     cairo_fill(cr);
   }

@@ -54,7 +54,7 @@ TextFace::TextFace(const std::string& path, int index) {
 void useFace(cairo_t* cr, const TextFace& face, double size) {
   // Unhinted outlines: the same shapes whatever the machine's font settings.
   const std::unique_ptr<cairo_font_options_t, void (*)(cairo_font_options_t*)> options(cairo_font_options_create(),
-                                                                                     cairo_font_options_destroy);
+                                                                                       cairo_font_options_destroy);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);

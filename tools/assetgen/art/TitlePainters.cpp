@@ -188,12 +188,12 @@ void paintLogo(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   wave(cr, w * 0.08, w * 0.92, h * 0.78, h * 0.1, p.color("wave", {0.2, 0.75, 1, 1}), l.outline);
   drawLettering(cr, l, w / 2, h * 0.45, w * 0.86);
   ArtRandom rnd(static_cast<uint32_t>(p.whole("seed", 5)));
-  const double spots[][3] = {{0.05, 0.3, 0.05}, {0.1, 0.12, 0.03}, {0.94, 0.22, 0.045}, {0.89, 0.06, 0.025},
-                             {0.97, 0.5, 0.025}, {0.03, 0.6, 0.03}};
+  const double spots[][3] = {{0.05, 0.3, 0.05},   {0.1, 0.12, 0.03},  {0.94, 0.22, 0.045},
+                             {0.89, 0.06, 0.025}, {0.97, 0.5, 0.025}, {0.03, 0.6, 0.03}};
   for (const auto& s : spots) bubble(cr, w * s[0], h * s[1], h * s[2] * rnd.range(1.6, 2.2));
   if (p.num("fish", 1) != 0) {
-    leapingFish(cr, w * p.num("fishX", 0.9), h * p.num("fishY", 0.82), h * 0.16, -0.5, p.color("fishColor", {1, 0.55, 0.15, 1}),
-                l.outline);
+    leapingFish(cr, w * p.num("fishX", 0.9), h * p.num("fishY", 0.82), h * 0.16, -0.5,
+                p.color("fishColor", {1, 0.55, 0.15, 1}), l.outline);
   }
   // A small star sparkle over the first letter.
   starPath(cr, w * 0.16, h * 0.16, h * 0.07, h * 0.02, 4, 0);

@@ -235,7 +235,8 @@ void paintPile(cairo_t* cr, const ParamSet& p, double w, double h, double) {
   }
   // The heap: back rows first so the front overlaps.
   const double spread = container == "none" ? w * 0.36 : w * 0.3;
-  const double heapTop = container == "chest" ? h * 0.36 : (container == "bag" ? h * 0.3 : h * (0.75 - 0.06 * count / 4.0));
+  const double heapTop =
+      container == "chest" ? h * 0.36 : (container == "bag" ? h * 0.3 : h * (0.75 - 0.06 * count / 4.0));
   struct Item {
     double x, y, s, turn;
   };

@@ -9,8 +9,8 @@ namespace art {
 
 namespace {
 
-void flipper(cairo_t* cr, double x, double y, double angleDeg, bool mirror, double len, double w,
-             const FishLook& look, const Rgba& skin) {
+void flipper(cairo_t* cr, double x, double y, double angleDeg, bool mirror, double len, double w, const FishLook& look,
+             const Rgba& skin) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   if (mirror) cairo_scale(cr, -1, 1);

@@ -1,10 +1,9 @@
 #include "data/FishSizes.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <pugixml.hpp>
 
 #include "data/DataFiles.h"
 

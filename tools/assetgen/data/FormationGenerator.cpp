@@ -100,14 +100,13 @@ std::vector<Lane> lanesOf(const std::vector<FormationSlot>& slots) {
 }  // namespace
 
 const std::vector<std::string>& FormationGenerator::names() {
-  static const std::vector<std::string> list = {"lingxin",  "rectangle", "rectangle2", "rectangle3", "rhombus",
-                                                "rhombus2", "shuangxian", "triangle",  "triangle2",  "snake",
-                                                "snake2",   "snake3",    "snake4",     "snake5"};
+  static const std::vector<std::string> list = {"lingxin",  "rectangle",  "rectangle2", "rectangle3", "rhombus",
+                                                "rhombus2", "shuangxian", "triangle",   "triangle2",  "snake",
+                                                "snake2",   "snake3",     "snake4",     "snake5"};
   return list;
 }
 
-bool FormationGenerator::readTrail(DataParams part, const std::set<int>& fishIds, Trail& t,
-                                   std::string& error) const {
+bool FormationGenerator::readTrail(DataParams part, const std::set<int>& fishIds, Trail& t, std::string& error) const {
   const std::vector<int> fish = part.integers("fish");
   t.fishId = fish.empty() ? 0 : fish[0];
   t.count = part.integer("count");
@@ -119,11 +118,12 @@ bool FormationGenerator::readTrail(DataParams part, const std::set<int>& fishIds
   t.wavelength = part.number("wavelength");
   t.phase = part.number("phase", 0.0);
   t.delay = part.number("delay", 0.0);
-  if (part.ok() && (fish.size() != 1 || t.count < 1 || t.count > 200 || t.spacing < kMinSlotGap ||
-                    t.wavelength < 200.0 || t.amplitude < 0.0 || t.delay < 0.0 ||
-                    (t.headId != 0 && t.headGap < kMinSlotGap))) {
-    part.fail("a trail needs one fish kind, 1..200 fish, spacing and headGap of at least 30, a wavelength of at "
-              "least 200 and no negative amplitude or delay");
+  if (part.ok() &&
+      (fish.size() != 1 || t.count < 1 || t.count > 200 || t.spacing < kMinSlotGap || t.wavelength < 200.0 ||
+       t.amplitude < 0.0 || t.delay < 0.0 || (t.headId != 0 && t.headGap < kMinSlotGap))) {
+    part.fail(
+        "a trail needs one fish kind, 1..200 fish, spacing and headGap of at least 30, a wavelength of at "
+        "least 200 and no negative amplitude or delay");
   }
   if (part.ok() && (fishIds.count(t.fishId) == 0 || (t.headId != 0 && fishIds.count(t.headId) == 0))) {
     part.fail("names a fish kind that the fish table lacks");
@@ -188,8 +188,8 @@ bool FormationGenerator::configure(DataParams p, const std::set<int>& fishIds, s
       for (size_t j = i + 1; j < f.slots.size(); ++j) {
         const Vec2 d{f.slots[i].u - f.slots[j].u, f.slots[i].v - f.slots[j].v};
         if (length(d) < kMinSlotGap) {
-          error = fp.where() + " (" + f.name + "): two fish overlap near u " + std::to_string(f.slots[i].u) +
-                  ", v " + std::to_string(f.slots[i].v);
+          error = fp.where() + " (" + f.name + "): two fish overlap near u " + std::to_string(f.slots[i].u) + ", v " +
+                  std::to_string(f.slots[i].v);
           return false;
         }
       }
@@ -211,8 +211,8 @@ bool FormationGenerator::configure(DataParams p, const std::set<int>& fishIds, s
     return false;
   }
   for (const std::string& name : names()) {
-    const bool present = std::any_of(formations_.begin(), formations_.end(),
-                                     [&](const Formation& f) { return f.name == name; });
+    const bool present =
+        std::any_of(formations_.begin(), formations_.end(), [&](const Formation& f) { return f.name == name; });
     if (!present) {
       // The game stops reading formations at the first missing file.
       error = p.where() + ": formation \"" + name + "\" is missing";
@@ -342,9 +342,9 @@ bool FormationGenerator::layOut(const Formation& f, const FishSizes& sizes, std:
   }
   const double total = std::max(1.0, std::ceil(last - kArrival));
   if (total < minTotalTime_ || total > maxTotalTime_) {
-    error = f.name + ": its last fish leaves after " + std::to_string(static_cast<int>(last)) +
-            " s, outside the " + std::to_string(static_cast<int>(minTotalTime_)) + ".." +
-            std::to_string(static_cast<int>(maxTotalTime_)) + " s a wave may last";
+    error = f.name + ": its last fish leaves after " + std::to_string(static_cast<int>(last)) + " s, outside the " +
+            std::to_string(static_cast<int>(minTotalTime_)) + ".." + std::to_string(static_cast<int>(maxTotalTime_)) +
+            " s a wave may last";
     return false;
   }
   for (TimedPath& p : paths) p.timing.totalTime = total;
@@ -355,8 +355,8 @@ bool FormationGenerator::generate(const FishSizes& sizes, std::vector<std::pair<
                                   std::string& error) const {
   documents.clear();
   for (const std::string& name : names()) {
-    const auto f = std::find_if(formations_.begin(), formations_.end(),
-                                [&](const Formation& x) { return x.name == name; });
+    const auto f =
+        std::find_if(formations_.begin(), formations_.end(), [&](const Formation& x) { return x.name == name; });
     if (f == formations_.end()) {
       error = "formation \"" + name + "\" is not configured";
       return false;

@@ -65,8 +65,7 @@ class FormationGenerator {
 
   bool readTrail(DataParams part, const std::set<int>& fishIds, Trail& trail, std::string& error) const;
   bool layOut(const Formation& f, const FishSizes& sizes, std::vector<TimedPath>& paths, std::string& error) const;
-  bool layOutSlots(const Layout& l, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
-                   std::string& error) const;
+  bool layOutSlots(const Layout& l, Vec2 along, Vec2 across, std::vector<TimedPath>& paths, std::string& error) const;
   bool layOutTrail(const Layout& l, const Trail& t, Vec2 along, Vec2 across, std::vector<TimedPath>& paths,
                    std::string& error) const;
   // How far from p (inside the water) along dir until a fish reaching margin is off every screen.

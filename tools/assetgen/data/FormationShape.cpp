@@ -79,8 +79,8 @@ bool FormationShape::addSlots(DataParams part, std::vector<FormationSlot>& slots
       for (int c = 0; c < cols; ++c) {
         const bool border = r == 0 || r == rows - 1 || c == 0 || c == cols - 1;
         if (shape == "frame" && !border) continue;
-        slots.push_back({cu + ((cols - 1) / 2.0 - c) * spacing[0], cv + ((rows - 1) / 2.0 - r) * spacing[1],
-                         pick(fish, r)});
+        slots.push_back(
+            {cu + ((cols - 1) / 2.0 - c) * spacing[0], cv + ((rows - 1) / 2.0 - r) * spacing[1], pick(fish, r)});
       }
     }
   } else if (shape == "diamond") {

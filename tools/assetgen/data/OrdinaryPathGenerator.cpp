@@ -17,11 +17,16 @@ constexpr double kMinPiece = 60.0;
 }  // namespace
 
 bool OrdinaryPathGenerator::edgeNamed(const std::string& name, Edge& edge) {
-  if (name == "left") edge = Edge::Left;
-  else if (name == "right") edge = Edge::Right;
-  else if (name == "bottom") edge = Edge::Bottom;
-  else if (name == "top") edge = Edge::Top;
-  else return false;
+  if (name == "left")
+    edge = Edge::Left;
+  else if (name == "right")
+    edge = Edge::Right;
+  else if (name == "bottom")
+    edge = Edge::Bottom;
+  else if (name == "top")
+    edge = Edge::Top;
+  else
+    return false;
   return true;
 }
 
@@ -76,11 +81,15 @@ Vec2 OrdinaryPathGenerator::pointBeyond(Edge edge, double along) const {
   const double h = WaterBounds::kHeight;
   const double m = margin();
   switch (edge) {
-    case Edge::Left: return {-m, h * along};
+    case Edge::Left:
+      return {-m, h * along};
     // Beyond the widest screen too, so the fish is never seen popping in.
-    case Edge::Right: return {WaterBounds::kWidestWidth + m, h * along};
-    case Edge::Bottom: return {w * along, -m};
-    case Edge::Top: break;
+    case Edge::Right:
+      return {WaterBounds::kWidestWidth + m, h * along};
+    case Edge::Bottom:
+      return {w * along, -m};
+    case Edge::Top:
+      break;
   }
   // Above the taller 4:3 water too.
   return {w * along, WaterBounds::kTallHeight + m};

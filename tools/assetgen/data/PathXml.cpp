@@ -37,8 +37,8 @@ void PathXml::addPath(const std::vector<Vec2>& points) {
 
 void PathXml::addPath(const std::vector<Vec2>& points, const FormationTiming& t) {
   body_ += "  <Path fish_id=\"" + std::to_string(t.fishId) + "\" numcount=\"" + std::to_string(t.numcount) +
-           "\" speed=\"" + std::to_string(t.speed) + "\" start_time=\"" + fixed(t.startTime, 3) +
-           "\" between_time=\"" + fixed(t.betweenTime, 3) + "\" total_time=\"" + fixed(t.totalTime, 1) + "\">\n";
+           "\" speed=\"" + std::to_string(t.speed) + "\" start_time=\"" + fixed(t.startTime, 3) + "\" between_time=\"" +
+           fixed(t.betweenTime, 3) + "\" total_time=\"" + fixed(t.totalTime, 1) + "\">\n";
   addPoints(points);
 }
 

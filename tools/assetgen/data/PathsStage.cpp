@@ -55,8 +55,7 @@ bool writeFormations(const Context& ctx, const FishSizes& sizes, std::string& er
   if (!DataFiles::readJson(source, doc, error)) return false;
   FormationGenerator generator;
   std::vector<std::pair<std::string, std::string>> documents;
-  if (!generator.configure(DataParams(doc, source), fishIds, error) ||
-      !generator.generate(sizes, documents, error)) {
+  if (!generator.configure(DataParams(doc, source), fishIds, error) || !generator.generate(sizes, documents, error)) {
     if (error.rfind(source, 0) != 0) error = source + ": " + error;
     return false;
   }

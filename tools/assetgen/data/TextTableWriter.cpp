@@ -30,8 +30,7 @@ bool parseLine(const std::string& line, std::string& key, std::string& value) {
 TextTableWriter::TextTableWriter(std::string sources, std::string out)
     : sources_(std::move(sources)), out_(std::move(out)) {}
 
-bool TextTableWriter::parse(const std::string& text, std::map<std::string, std::string>& records,
-                            std::string& error) {
+bool TextTableWriter::parse(const std::string& text, std::map<std::string, std::string>& records, std::string& error) {
   size_t start = 0;
   int lineNumber = 0;
   while (start < text.size()) {

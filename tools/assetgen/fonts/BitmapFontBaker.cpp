@@ -109,8 +109,8 @@ bool BitmapFontBaker::bake(GlyphRasterizer& rasterizer, const FontStyle& style, 
   const LineMetrics& m = rasterizer.metrics();
   std::ostringstream fnt;
   fnt << "info face=\"" << rasterizer.faceName() << "\" size=" << style.size
-      << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing << ","
-      << kSpacing << " outline=" << static_cast<int>(style.outline + 0.5) << "\n";
+      << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpacing
+      << "," << kSpacing << " outline=" << static_cast<int>(style.outline + 0.5) << "\n";
   fnt << "common lineHeight=" << m.lineHeight << " base=" << m.base << " scaleW=" << width << " scaleH=" << height
       << " pages=1 packed=0\n";
   fnt << "page id=0 file=\"" << pageName << "\"\n";

@@ -11,8 +11,10 @@ namespace assetgen {
 namespace {
 
 bool isBinaryExtension(std::string ext) {
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  static const char* const kBinary[] = {".png", ".jpg", ".jpeg", ".ttf", ".ttc", ".otf", ".mp3", ".ogg", ".wav", ".gz", ".zip"};
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static const char* const kBinary[] = {".png", ".jpg", ".jpeg", ".ttf", ".ttc", ".otf",
+                                        ".mp3", ".ogg", ".wav",  ".gz",  ".zip"};
   return std::any_of(std::begin(kBinary), std::end(kBinary), [&](const char* b) { return ext == b; });
 }
 
@@ -36,10 +38,14 @@ int hexValue(const std::string& s, size_t at) {
   for (size_t i = at; i < at + 4; ++i) {
     const char c = s[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return -1;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return -1;
     v = v * 16 + d;
   }
   return v;
@@ -76,10 +82,19 @@ void CharsetCollector::decode(const std::string& s, std::set<char32_t>& out) {
     }
     int extra;
     char32_t cp;
-    if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; }
-    else { ++i; continue; }
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      ++i;
+      continue;
+    }
     if (i + extra >= s.size()) {
       ++i;
       continue;
@@ -87,7 +102,10 @@ void CharsetCollector::decode(const std::string& s, std::set<char32_t>& out) {
     bool good = true;
     for (int k = 1; k <= extra; ++k) {
       const unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) { good = false; break; }
+      if ((c & 0xC0) != 0x80) {
+        good = false;
+        break;
+      }
       cp = (cp << 6) | (c & 0x3F);
     }
     // Overlong forms are malformed too; they would smuggle ASCII in.

@@ -143,7 +143,8 @@ bool generateFonts(const Context& ctx) {
     std::filesystem::create_directories(target.parent_path(), ec);
     std::filesystem::copy_file(from, target, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-      std::fprintf(stderr, "assetgen fonts: %s -> %s: %s\n", from.c_str(), target.string().c_str(), ec.message().c_str());
+      std::fprintf(stderr, "assetgen fonts: %s -> %s: %s\n", from.c_str(), target.string().c_str(),
+                   ec.message().c_str());
       ok = false;
     }
   }

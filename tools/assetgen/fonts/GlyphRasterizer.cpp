@@ -7,8 +7,8 @@
 #include FT_STROKER_H
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -347,7 +347,9 @@ bool GlyphRasterizer::render(char32_t cp, GlyphImage& out) const {
       o[3] = 0;
       continue;
     }
-    const auto chan = [&](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v / p.a * 255.0f), 0L, 255L)); };
+    const auto chan = [&](float v) {
+      return static_cast<uint8_t>(std::clamp(std::lround(v / p.a * 255.0f), 0L, 255L));
+    };
     o[0] = chan(p.r);
     o[1] = chan(p.g);
     o[2] = chan(p.b);

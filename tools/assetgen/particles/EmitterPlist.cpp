@@ -20,30 +20,18 @@ constexpr double kBig = 1e6;
 
 // In file order. -1 is allowed where it means "forever" / "keep the start size".
 const KeyRule kKeys[] = {
-    {"capacity", Kind::Integer, 1, 2000},
-    {"emitSeconds", Kind::Real, -1, 60},
-    {"rate", Kind::Real, 0.01, 10000},
-    {"life", Kind::Real, 0.01, 60},
-    {"lifeVar", Kind::Real, 0, 60},
-    {"direction", Kind::Real, -360, 360},
-    {"directionVar", Kind::Real, 0, 180},
-    {"speed", Kind::Real, 0, 5000},
-    {"speedVar", Kind::Real, 0, 5000},
-    {"gravity", Kind::Pair, -kBig, kBig},
-    {"spread", Kind::Pair, 0, kBig},
-    {"sizeStart", Kind::Real, 0, 2048},
-    {"sizeStartVar", Kind::Real, 0, 2048},
-    {"sizeEnd", Kind::Real, -1, 2048},
-    {"sizeEndVar", Kind::Real, 0, 2048},
-    {"colorStart", Kind::Color, 0, 1},
-    {"colorStartVar", Kind::Color, 0, 1},
-    {"colorEnd", Kind::Color, 0, 1},
-    {"colorEndVar", Kind::Color, 0, 1},
-    {"spinStart", Kind::Real, -3600, 3600},
-    {"spinStartVar", Kind::Real, 0, 3600},
-    {"spinEnd", Kind::Real, -3600, 3600},
-    {"spinEndVar", Kind::Real, 0, 3600},
-    {"additive", Kind::Bool, 0, 1},
+    {"capacity", Kind::Integer, 1, 2000},  {"emitSeconds", Kind::Real, -1, 60},
+    {"rate", Kind::Real, 0.01, 10000},     {"life", Kind::Real, 0.01, 60},
+    {"lifeVar", Kind::Real, 0, 60},        {"direction", Kind::Real, -360, 360},
+    {"directionVar", Kind::Real, 0, 180},  {"speed", Kind::Real, 0, 5000},
+    {"speedVar", Kind::Real, 0, 5000},     {"gravity", Kind::Pair, -kBig, kBig},
+    {"spread", Kind::Pair, 0, kBig},       {"sizeStart", Kind::Real, 0, 2048},
+    {"sizeStartVar", Kind::Real, 0, 2048}, {"sizeEnd", Kind::Real, -1, 2048},
+    {"sizeEndVar", Kind::Real, 0, 2048},   {"colorStart", Kind::Color, 0, 1},
+    {"colorStartVar", Kind::Color, 0, 1},  {"colorEnd", Kind::Color, 0, 1},
+    {"colorEndVar", Kind::Color, 0, 1},    {"spinStart", Kind::Real, -3600, 3600},
+    {"spinStartVar", Kind::Real, 0, 3600}, {"spinEnd", Kind::Real, -3600, 3600},
+    {"spinEndVar", Kind::Real, 0, 3600},   {"additive", Kind::Bool, 0, 1},
 };
 
 std::string num(double v) {
@@ -61,10 +49,14 @@ std::string joined(const std::vector<double>& parts) {
 std::string escaped(const std::string& s) {
   std::string out;
   for (const char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }

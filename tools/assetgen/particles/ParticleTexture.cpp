@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 
 namespace assetgen {
@@ -62,8 +62,10 @@ void drawStar(cairo_t* cr, int size, const JsonParams& p, Color01 c) {
     const double angle = -M_PI / 2.0 + M_PI * i / points;
     const double r = (i % 2 == 0) ? h * 0.98 : h * inner;
     const double x = h + r * std::cos(angle), y = h + r * std::sin(angle);
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
   PatternPtr pat(cairo_pattern_create_radial(h, h, 0.0, h, h, h));
@@ -135,10 +137,14 @@ bool ParticleTexture::draw(const JsonParams& p, int& size, std::vector<uint8_t>&
   }
   {
     ContextPtr cr(cairo_create(surface.get()));
-    if (shape == "soft") drawSoft(cr.get(), size, p, c);
-    else if (shape == "star") drawStar(cr.get(), size, p, c);
-    else if (shape == "bubble") drawBubble(cr.get(), size, p, c);
-    else if (shape == "puff") drawPuff(cr.get(), size, p, c);
+    if (shape == "soft")
+      drawSoft(cr.get(), size, p, c);
+    else if (shape == "star")
+      drawStar(cr.get(), size, p, c);
+    else if (shape == "bubble")
+      drawBubble(cr.get(), size, p, c);
+    else if (shape == "puff")
+      drawPuff(cr.get(), size, p, c);
     else {
       error = "unknown texture shape \"" + shape + "\" (soft, star, bubble, puff)";
       return false;

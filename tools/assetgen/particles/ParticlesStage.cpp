@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Generator.h"
+#include "SourceFiles.h"
 #include "fonts/JsonParams.h"
 #include "fonts/PngWriter.h"
 #include "particles/EmitterPlist.h"
 #include "particles/ParticleTexture.h"
-#include "SourceFiles.h"
 
 namespace assetgen {
 namespace {
@@ -25,7 +25,8 @@ bool checkExplosionLayers(const std::vector<std::string>& names) {
   std::vector<bool> present(100, false);
   for (const std::string& n : names) {
     int k = 0;
-    if (n.size() == 14 && n.compare(0, 12, "efc_explode_") == 0 && std::sscanf(n.c_str() + 12, "%2d", &k) == 1 && k > 0) {
+    if (n.size() == 14 && n.compare(0, 12, "efc_explode_") == 0 && std::sscanf(n.c_str() + 12, "%2d", &k) == 1 &&
+        k > 0) {
       present[k] = true;
       highest = std::max(highest, k);
     }

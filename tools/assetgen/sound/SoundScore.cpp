@@ -34,11 +34,16 @@ bool readEnvelope(const JsonParams& p, Envelope& e, Ctx& c) {
 
 bool readFilter(const JsonParams& p, FilterParams& f, Ctx& c) {
   const std::string mode = p.text("mode", "none");
-  if (mode == "none") f.mode = FilterParams::Mode::None;
-  else if (mode == "lowpass") f.mode = FilterParams::Mode::LowPass;
-  else if (mode == "highpass") f.mode = FilterParams::Mode::HighPass;
-  else if (mode == "bandpass") f.mode = FilterParams::Mode::BandPass;
-  else return c.fail("filter mode \"" + mode + "\" (none, lowpass, highpass, bandpass)");
+  if (mode == "none")
+    f.mode = FilterParams::Mode::None;
+  else if (mode == "lowpass")
+    f.mode = FilterParams::Mode::LowPass;
+  else if (mode == "highpass")
+    f.mode = FilterParams::Mode::HighPass;
+  else if (mode == "bandpass")
+    f.mode = FilterParams::Mode::BandPass;
+  else
+    return c.fail("filter mode \"" + mode + "\" (none, lowpass, highpass, bandpass)");
   f.cutoff = p.number("cutoff", 1000.0);
   f.cutoffEnd = p.number("cutoffEnd", f.cutoff);
   f.sweep = p.number("sweep", 0.0);
@@ -51,11 +56,16 @@ bool readFilter(const JsonParams& p, FilterParams& f, Ctx& c) {
 
 bool readTone(const JsonParams& p, ToneParams& t, bool needsFreq, Ctx& c) {
   const std::string wave = p.text("wave", "sine");
-  if (wave == "sine") t.wave = ToneParams::Wave::Sine;
-  else if (wave == "triangle") t.wave = ToneParams::Wave::Triangle;
-  else if (wave == "saw") t.wave = ToneParams::Wave::Saw;
-  else if (wave == "square") t.wave = ToneParams::Wave::Square;
-  else return c.fail("wave \"" + wave + "\" (sine, triangle, saw, square)");
+  if (wave == "sine")
+    t.wave = ToneParams::Wave::Sine;
+  else if (wave == "triangle")
+    t.wave = ToneParams::Wave::Triangle;
+  else if (wave == "saw")
+    t.wave = ToneParams::Wave::Saw;
+  else if (wave == "square")
+    t.wave = ToneParams::Wave::Square;
+  else
+    return c.fail("wave \"" + wave + "\" (sine, triangle, saw, square)");
   t.partials.clear();
   const std::vector<double> partials = p.numbers("partials");
   if (partials.size() % 2 != 0) return c.fail("partials are ratio, level pairs");
@@ -144,8 +154,10 @@ int SoundScore::midiNote(const std::string& name) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return -1;
   int semis = kSteps[name[0] - 'A'];
   size_t at = 1;
-  if (name[at] == '#') ++semis, ++at;
-  else if (name[at] == 'b') --semis, ++at;
+  if (name[at] == '#')
+    ++semis, ++at;
+  else if (name[at] == 'b')
+    --semis, ++at;
   if (at >= name.size()) return -1;
   const bool negative = name[at] == '-';
   if (negative) ++at;
@@ -172,7 +184,8 @@ bool SoundScore::render(const JsonParams& score, const std::string& name, Render
   if (tempo > 0) {
     const int beatsPerBar = score.integer("beatsPerBar", 4);
     const int bars = score.integer("bars", 0);
-    if (tempo < 30 || tempo > 240 || beatsPerBar < 1 || bars < 1) return c.fail("music needs tempo 30..240 and bars >= 1");
+    if (tempo < 30 || tempo > 240 || beatsPerBar < 1 || bars < 1)
+      return c.fail("music needs tempo 30..240 and bars >= 1");
     out.seconds = bars * beatsPerBar * beatSeconds;
   } else {
     out.seconds = score.number("seconds", 0.0);

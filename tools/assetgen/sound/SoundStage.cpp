@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Generator.h"
+#include "SourceFiles.h"
 #include "fonts/JsonParams.h"
 #include "sound/Mp3Encoder.h"
 #include "sound/SoundScore.h"
-#include "SourceFiles.h"
 
 namespace assetgen {
 namespace {

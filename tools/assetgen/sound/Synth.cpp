@@ -63,10 +63,14 @@ class Svf {
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
     switch (mode_) {
-      case FilterParams::Mode::LowPass: return v2;
-      case FilterParams::Mode::HighPass: return x - k_ * v1 - v2;
-      case FilterParams::Mode::BandPass: return v1;
-      default: return x;
+      case FilterParams::Mode::LowPass:
+        return v2;
+      case FilterParams::Mode::HighPass:
+        return x - k_ * v1 - v2;
+      case FilterParams::Mode::BandPass:
+        return v1;
+      default:
+        return x;
     }
   }
 
@@ -162,8 +166,10 @@ void Synth::renderVoices() {
   second.right.assign(frames_, 0.0f);
   const auto work = [this](size_t parity, Bus& bus) {
     for (size_t i = parity; i < voices_.size(); i += 2) {
-      if (voices_[i].isTone) renderTone(voices_[i], bus);
-      else renderNoise(voices_[i], bus);
+      if (voices_[i].isTone)
+        renderTone(voices_[i], bus);
+      else
+        renderNoise(voices_[i], bus);
     }
   };
   std::thread helper(work, 1, std::ref(second));
@@ -217,9 +223,15 @@ void Synth::renderTone(const Voice& voice, Bus& bus) const {
         }
       } else {
         switch (tone.wave) {
-          case ToneParams::Wave::Sine: s = std::sin(kTwoPi * phase); break;
-          case ToneParams::Wave::Triangle: s = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-          case ToneParams::Wave::Saw: s = 2.0 * phase - 1.0 - polyBlep(phase, inc); break;
+          case ToneParams::Wave::Sine:
+            s = std::sin(kTwoPi * phase);
+            break;
+          case ToneParams::Wave::Triangle:
+            s = 1.0 - 4.0 * std::fabs(phase - 0.5);
+            break;
+          case ToneParams::Wave::Saw:
+            s = 2.0 * phase - 1.0 - polyBlep(phase, inc);
+            break;
           case ToneParams::Wave::Square: {
             const double shifted = phase < 0.5 ? phase + 0.5 : phase - 0.5;
             s = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, inc) - polyBlep(shifted, inc);

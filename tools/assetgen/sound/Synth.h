@@ -25,14 +25,14 @@ struct FilterParams {
 struct ToneParams {
   enum class Wave { Sine, Triangle, Saw, Square } wave = Wave::Sine;
   std::vector<std::pair<double, double>> partials;  // (frequency ratio, level) sines instead of wave
-  double freq = 440.0, freqEnd = 0.0;                // freqEnd 0: no pitch sweep
-  double sweep = 0.0;                                // seconds of the pitch sweep; 0: the whole voice
-  std::vector<double> detuneCents{0.0};              // one oscillator per entry, spread across the stereo field
+  double freq = 440.0, freqEnd = 0.0;               // freqEnd 0: no pitch sweep
+  double sweep = 0.0;                               // seconds of the pitch sweep; 0: the whole voice
+  std::vector<double> detuneCents{0.0};             // one oscillator per entry, spread across the stereo field
   double vibratoHz = 0.0, vibratoCents = 0.0, vibratoDelay = 0.0;
   FilterParams filter;
   Envelope env;
   double gain = 1.0, pan = 0.0, panEnd = 0.0;  // pan -1 left .. 1 right
-  double spread = 0.0;                          // stereo spread of the detuned oscillators, 0..1
+  double spread = 0.0;                         // stereo spread of the detuned oscillators, 0..1
 };
 
 struct NoiseParams {
