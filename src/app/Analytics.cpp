@@ -18,7 +18,7 @@ void Analytics::scheduleTick() {
 }
 
 void Analytics::start(const std::string& appKey, const std::string& channel) {
-  started_ = true;
+  started = true;
   background_ = false;
   // The key identifies the app to the kit; it stays out of the log.
   reef::logInfo(kTag, "start: channel %s (app key of %zu characters)", channel.c_str(), appKey.size());
@@ -35,7 +35,7 @@ void Analytics::enterForeground() {
 }
 
 void Analytics::end() {
-  started_ = false;
+  started = false;
   reef::Engine::get().removeFrameHook(kTickHook);
   reef::logInfo(kTag, "end after %llu ticks", static_cast<unsigned long long>(ticks_));
 }

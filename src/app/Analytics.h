@@ -18,14 +18,14 @@ class Analytics {
   void setJavaVM(void* vm) { javaVM_ = vm; }
   void* javaVM() const { return javaVM_; }
 
-  bool isStarted() const { return started_; }
+  bool isStarted() const { return started; }
   bool isInBackground() const { return background_; }
   uint64_t ticks() const { return ticks_; }
 
  private:
   Analytics() = default;
 
-  bool started_ = false;
+  bool started = false;
   bool background_ = false;
   uint64_t ticks_ = 0;
   void* javaVM_ = nullptr;

@@ -46,16 +46,16 @@ void AnimationFrameModel::init() {
       }
     }
     if (frames == 0) reef::logWarn("animation", "%s: no frames", name);
-    config_[p] = AnimateFrameStruct{frames, cycleDuration(p)};
+    config[p] = AnimateFrameStruct{frames, cycleDuration(p)};
   }
 }
 
-const std::map<int, AnimateFrameStruct>& AnimationFrameModel::getConfigData() const { return config_; }
+const std::map<int, AnimateFrameStruct>& AnimationFrameModel::getConfigData() const { return config; }
 
-AnimateFrameStruct AnimationFrameModel::operator[](int pictureNumber) { return config_[pictureNumber]; }
+AnimateFrameStruct AnimationFrameModel::operator[](int pictureNumber) { return config[pictureNumber]; }
 
 void AnimationFrameModel::reloadForTest() {
   AnimationFrameModel* model = getInstance();
-  model->config_.clear();
+  model->config.clear();
   model->init();
 }

@@ -24,5 +24,5 @@ class AnimationFrameModel {
  private:
   AnimationFrameModel() = default;
   void init();
-  std::map<int, AnimateFrameStruct> config_;
+  std::map<int, AnimateFrameStruct> config;
 };

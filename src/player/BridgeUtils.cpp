@@ -51,37 +51,37 @@ BridgeUtils::BridgeUtils() {
 
 std::string BridgeUtils::nextOrderId() {
   const int64_t now = reef::Clock::epochSeconds();
-  lastOrderId_ = now > lastOrderId_ ? now : lastOrderId_ + 1;
-  return std::to_string(lastOrderId_);
+  lastOrderId = now > lastOrderId ? now : lastOrderId + 1;
+  return std::to_string(lastOrderId);
 }
 
 std::string BridgeUtils::getLastOrderId() const {
-  return lastOrderId_ == 0 ? std::string() : std::to_string(lastOrderId_);
+  return lastOrderId == 0 ? std::string() : std::to_string(lastOrderId);
 }
 
 bool BridgeUtils::onRequestThread(const char* callback) const {
-  if (std::this_thread::get_id() == requestThread_.load()) return true;
+  if (std::this_thread::get_id() == requestThread.load()) return true;
   // Nothing of the game may be touched from here, not even to read what is pending.
   reef::logError(kTag, "%s arrived off the rendering thread: refused", callback);
   return false;
 }
 
 void BridgeUtils::pay(const ShopModel& item) {
-  requestThread_ = std::this_thread::get_id();
+  requestThread = std::this_thread::get_id();
   showOverlay();
   const std::string orderId = nextOrderId();
   const std::string notifyUrl = std::string(settings::kPayNotifyBase) + kNotifyPath;
-  ++pendingPurchases_;
+  ++pendingPurchases;
   HostServices::get().pay(orderId, item.getRmb(), item.getName_en(), item.getId(), notifyUrl, item.getType());
 }
 
 void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
   if (!onRequestThread("purchase success")) return;
-  if (pendingPurchases_ <= 0) {
+  if (pendingPurchases <= 0) {
     reef::logWarn(kTag, "purchase success (amount %d, type %d) with no purchase open: ignored", amount, itemType);
     return;
   }
-  --pendingPurchases_;
+  --pendingPurchases;
   hideOverlay();
   reef::logInfo(kTag, "BridgeUtils::onPaySuccess==============");
   if (amount <= 0 || amount > kMaxCredit) {
@@ -101,29 +101,29 @@ void BridgeUtils::onPaySuccess(const char*, int amount, int itemType) {
 
 void BridgeUtils::onPayFail() {
   if (!onRequestThread("purchase failure")) return;
-  if (pendingPurchases_ <= 0) {
+  if (pendingPurchases <= 0) {
     reef::logWarn(kTag, "purchase failure with no purchase open: ignored");
     return;
   }
-  --pendingPurchases_;
+  --pendingPurchases;
   hideOverlay();
   post(BaseHttpObject::kPayResultEvent, -1);
 }
 
 void BridgeUtils::queryPoint() {
-  requestThread_ = std::this_thread::get_id();
+  requestThread = std::this_thread::get_id();
   showOverlay();
-  ++pendingQueries_;
+  ++pendingQueries;
   HostServices::get().queryPoint();
 }
 
 void BridgeUtils::onQueryPointResult(int points, int resultCode) {
   if (!onRequestThread("points answer")) return;
-  if (pendingQueries_ <= 0) {
+  if (pendingQueries <= 0) {
     reef::logWarn(kTag, "points answer (%d, code %d) with no query open: ignored", points, resultCode);
     return;
   }
-  --pendingQueries_;
+  --pendingQueries;
   hideOverlay();
   if (resultCode == 0 && points < 0) {
     reef::logError(kTag, "points balance %d refused: negative", points);
@@ -151,19 +151,19 @@ void BridgeUtils::spendPoint(int points) {
     showMessage(localized("exchange_fail"));
     return;
   }
-  requestThread_ = std::this_thread::get_id();
+  requestThread = std::this_thread::get_id();
   showOverlay();
-  ++pendingSpends_;
+  ++pendingSpends;
   HostServices::get().spendPoint(points);
 }
 
 void BridgeUtils::onSpendPointResult(int points, int resultCode) {
   if (!onRequestThread("exchange answer")) return;
-  if (pendingSpends_ <= 0) {
+  if (pendingSpends <= 0) {
     reef::logWarn(kTag, "exchange answer (%d, code %d) with no exchange open: ignored", points, resultCode);
     return;
   }
-  --pendingSpends_;
+  --pendingSpends;
   hideOverlay();
   std::string message;
   if (resultCode == 0) {

@@ -49,7 +49,7 @@ class BridgeUtils {
   std::string getUniqueString() const { return std::string(); }
 
   // From pay until its result; going to the background shows no ad meanwhile.
-  bool isPaymentInProgress() const { return pendingPurchases_ > 0; }
+  bool isPaymentInProgress() const { return pendingPurchases > 0; }
   // The order id of the latest pay ("" before any).
   std::string getLastOrderId() const;
 
@@ -64,10 +64,10 @@ class BridgeUtils {
 
   // Purchases started and not yet answered: the overlay lifts after 30 s and a player may
   // buy again before the first answer, and every success must still be credited.
-  int pendingPurchases_ = 0;
-  int64_t lastOrderId_ = 0;
-  int pendingQueries_ = 0;
-  int pendingSpends_ = 0;
+  int pendingPurchases = 0;
+  int64_t lastOrderId = 0;
+  int pendingQueries = 0;
+  int pendingSpends = 0;
   // The rendering thread, as seen when the latest request went out.
-  std::atomic<std::thread::id> requestThread_{std::this_thread::get_id()};
+  std::atomic<std::thread::id> requestThread{std::this_thread::get_id()};
 };

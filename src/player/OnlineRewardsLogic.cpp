@@ -33,7 +33,7 @@ OnlineRewardsLogic* OnlineRewardsLogic::getInstance() {
 
 bool OnlineRewardsLogic::init() {
   if (!reef::Node::init()) return false;
-  onlineSeconds_ = 0;
+  onlineSeconds = 0;
   loadStatuses();
   schedule(
       kTimerKey, [this](float dt) { updateLogic(dt); }, 1.0f);
@@ -72,13 +72,13 @@ void OnlineRewardsLogic::loadStatuses() {
 }
 
 void OnlineRewardsLogic::updateLogic(float dt) {
-  onlineSeconds_ = static_cast<int64_t>(static_cast<float>(onlineSeconds_) + dt);
+  onlineSeconds = static_cast<int64_t>(static_cast<float>(onlineSeconds) + dt);
 }
 
 int OnlineRewardsLogic::getCurrentCountDown() const {
   for (size_t step = 0; step < statuses_.size(); ++step) {
     if (statuses_[step] != kWaiting) continue;
-    const int64_t left = stepRow(static_cast<int>(step)).getMin() - onlineSeconds_;
+    const int64_t left = stepRow(static_cast<int>(step)).getMin() - onlineSeconds;
     return left < 1 ? 0 : static_cast<int>(left);
   }
   return 0;
@@ -87,7 +87,7 @@ int OnlineRewardsLogic::getCurrentCountDown() const {
 std::vector<int> OnlineRewardsLogic::getCurrentStatus() const {
   std::vector<int> result = statuses_;
   for (size_t step = 0; step < result.size(); ++step) {
-    if (result[step] != kClaimed && stepRow(static_cast<int>(step)).getMin() <= onlineSeconds_) {
+    if (result[step] != kClaimed && stepRow(static_cast<int>(step)).getMin() <= onlineSeconds) {
       result[step] = kClaimable;
       break;
     }
@@ -105,9 +105,9 @@ bool OnlineRewardsLogic::getRewards(int step) {
   }
   if (statuses_[step] == kClaimed) return false;
   const OnlineModel row = stepRow(step);
-  if (onlineSeconds_ < row.getMin()) return false;
+  if (onlineSeconds < row.getMin()) return false;
 
-  onlineSeconds_ = 0;
+  onlineSeconds = 0;
   statuses_[step] = kClaimed;
   Player* const player = CommonGlobal::getInstance()->getPlayer();
   player->addGold(row.getGold());

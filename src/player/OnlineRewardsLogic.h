@@ -39,13 +39,13 @@ class OnlineRewardsLogic : public reef::Node {
   void resetOnlineRewards();
   void saveOnlineRewards();
 
-  int64_t getOnlineSeconds() const { return onlineSeconds_; }
+  int64_t getOnlineSeconds() const { return onlineSeconds; }
 
   OnlineRewardsLogic() = default;
 
  private:
   void loadStatuses();
 
-  int64_t onlineSeconds_ = 0;
+  int64_t onlineSeconds = 0;
   std::vector<int> statuses_;
 };

@@ -72,7 +72,7 @@ Player::Player() {
   const std::string ranks = store.getString(kRankListKey, "");
   if (ranks.empty()) {
     setRankListStr(kInitialRankList);
-    for (int kind = kFirstSpecialKind; kind <= kLastSpecialKind; ++kind) rankList_[decimal(kind)] = 0;
+    for (int kind = kFirstSpecialKind; kind <= kLastSpecialKind; ++kind) rankList[decimal(kind)] = 0;
   } else {
     loadRankList(StringUtil::xorDecodeString(ranks));
   }
@@ -108,7 +108,7 @@ std::string Player::getDiamondString() const { return shown(diamonds_); }
 
 void Player::killOneFish(int kind) {
   if (kind < kFirstSpecialKind || kind > kLastSpecialKind) return;
-  int& count = rankList_[decimal(kind)];
+  int& count = rankList[decimal(kind)];
   if (count < INT32_MAX) ++count;  // a stored count may already be at the limit
   setRankListStr(rankListJson());
 }
@@ -116,7 +116,7 @@ void Player::killOneFish(int kind) {
 void Player::setRankListStr(std::string json) { storeScrambled(kRankListKey, json); }
 
 void Player::loadRankList(const std::string& stored) {
-  rankList_.clear();
+  rankList.clear();
   rapidjson::Document doc;
   std::string error;
   if (!JsonText::parse(stored, doc, error) || !doc.IsObject()) {
@@ -130,19 +130,19 @@ void Player::loadRankList(const std::string& stored) {
     if (member == doc.MemberEnd()) continue;
     const rapidjson::Value& value = member->value;
     if (value.IsString()) {
-      rankList_[key] = parseCount(value.GetString());
+      rankList[key] = parseCount(value.GetString());
     } else if (value.IsInt()) {
-      rankList_[key] = value.GetInt();
+      rankList[key] = value.GetInt();
     } else {
       reef::logWarn(kTag, "%s: the count of %s is neither text nor a number; counted as 0", kRankListKey, key.c_str());
-      rankList_[key] = 0;
+      rankList[key] = 0;
     }
   }
 }
 
 std::string Player::rankListJson() const {
   std::string json = "{";
-  for (const auto& entry : rankList_) {
+  for (const auto& entry : rankList) {
     if (json.size() > 1) json += ',';
     json += '"' + entry.first + "\":\"" + std::to_string(entry.second) + '"';
   }

@@ -27,7 +27,7 @@ class Player {
   std::string getDiamondString() const;
 
   // Kind id text ("1015".."1020") -> number caught, ordered by key.
-  const std::map<std::string, int>* getRankList() const { return &rankList_; }
+  const std::map<std::string, int>* getRankList() const { return &rankList; }
   // Counts one catch of a special kind (1015..1020; others are ignored) and stores the counts.
   void killOneFish(int kind);
   // Stores the catch counts text as given; the map is left as it is.
@@ -50,7 +50,7 @@ class Player {
 
   int64_t gold_ = 0;
   int64_t diamonds_ = 0;
-  std::map<std::string, int> rankList_;
+  std::map<std::string, int> rankList;
 
  public:
   // The host's points balance as last reported by the purchase flow; not stored.

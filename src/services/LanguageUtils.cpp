@@ -11,14 +11,14 @@ LanguageUtils::LanguageUtils() { initLocalLanguageOfDevice(); }
 
 void LanguageUtils::initLocalLanguageOfDevice() {
   traditional_ = 0;
-  localLanguage_ = reef::deviceLanguage();
-  reef::logDebug("language", "device language %d, traditional %d", static_cast<int>(localLanguage_), traditional_);
+  localLanguage = reef::deviceLanguage();
+  reef::logDebug("language", "device language %d, traditional %d", static_cast<int>(localLanguage), traditional_);
 }
 
-reef::Language LanguageUtils::getLocalLanguage() const { return localLanguage_; }
+reef::Language LanguageUtils::getLocalLanguage() const { return localLanguage; }
 
-void LanguageUtils::setLocalLanguage(reef::Language code) { localLanguage_ = code; }
+void LanguageUtils::setLocalLanguage(reef::Language code) { localLanguage = code; }
 
 std::string LanguageUtils::getLocalLanguageStr() const {
-  return localLanguage_ == reef::Language::Chinese ? "zh_CN" : "en_US";
+  return localLanguage == reef::Language::Chinese ? "zh_CN" : "en_US";
 }

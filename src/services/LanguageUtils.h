@@ -18,6 +18,6 @@ class LanguageUtils {
 
  private:
   LanguageUtils();
-  reef::Language localLanguage_ = reef::Language::English;
+  reef::Language localLanguage = reef::Language::English;
   unsigned char traditional_ = 0;
 };

@@ -52,7 +52,7 @@ class Signal : public SignalBase {
   template <class Listener>
   void connect(Listener* listener, void (Listener::*member)(Arg)) {
     if (listener == nullptr || member == nullptr) return;
-    connections_.push_back({nextId_++, listener, [listener, member](Arg arg) { (listener->*member)(arg); }});
+    connections_.push_back({nextId++, listener, [listener, member](Arg arg) { (listener->*member)(arg); }});
     listener->attachedTo(this);
   }
 
@@ -105,5 +105,5 @@ class Signal : public SignalBase {
   }
 
   std::vector<Connection> connections_;
-  uint64_t nextId_ = 1;
+  uint64_t nextId = 1;
 };

@@ -18,18 +18,18 @@ TextUtils::TextUtils() { reef::Random::seedEffectsUnlessFixed(static_cast<long>(
 
 std::string TextUtils::getLocalString(const std::string& table, const std::string& key, bool localized) {
   const std::string name = localized ? table + "." + LanguageUtils::getInstance()->getLocalLanguageStr() : table;
-  auto it = cache_.find(name);
-  if (it == cache_.end()) {
+  auto it = cache.find(name);
+  if (it == cache.end()) {
     std::unique_ptr<StringMap> loaded = readStringFileToMap(name);
     if (!loaded) {
       // Nothing cached: the next lookup tries the file again. Every screen would show raw
       // keys, so say it once, loudly.
-      if (reportedMissing_.insert(name).second) {
+      if (reportedMissing.insert(name).second) {
         reef::logWarn("text", "no text table %s; its texts show as their keys", name.c_str());
       }
       return name;
     }
-    it = cache_.emplace(name, std::move(loaded)).first;
+    it = cache.emplace(name, std::move(loaded)).first;
   }
   const auto found = it->second->find(key);
   return found != it->second->end() ? found->second : key;
@@ -53,7 +53,7 @@ std::unique_ptr<TextUtils::StringMap> TextUtils::readStringMapFromString(const s
   return table;
 }
 
-void TextUtils::clearTextCache() { cache_.clear(); }
+void TextUtils::clearTextCache() { cache.clear(); }
 
 std::string TextUtils::getLocalUIString(const std::string& key) { return getLocalString("meta/text_ui", key, true); }
 

@@ -51,6 +51,6 @@ class TextUtils {
 
  private:
   TextUtils();
-  std::map<std::string, std::unique_ptr<StringMap>> cache_;
-  std::set<std::string> reportedMissing_;  // each missing table is warned about once
+  std::map<std::string, std::unique_ptr<StringMap>> cache;
+  std::set<std::string> reportedMissing;  // each missing table is warned about once
 };

@@ -79,7 +79,7 @@ bool CommonDialog::init() {
   listener->swallowTouches = true;
   listener->onTouchBegan = [this](reef::Touch& touch) { return CommonLayer::onTouchBegan(touch); };
   reef::Input::get().addTouchListener(listener, this);
-  touchListener_ = listener;
+  touchListener = listener;
 
   const reef::Size win = reef::Engine::get().getWinSize();
   const reef::Vec2 centre(win.width / 2, win.height / 2);
@@ -164,5 +164,5 @@ void CommonDialog::show() {
 }
 
 CommonDialog::~CommonDialog() {
-  if (touchListener_) reef::Input::get().removeListener(touchListener_.get());
+  if (touchListener) reef::Input::get().removeListener(touchListener.get());
 }

@@ -65,5 +65,5 @@ class CommonDialog : public CommonLayer {
   std::string title_;
   std::string message_;
   std::vector<std::string> buttonTitles_;
-  reef::Handle<reef::TouchListener> touchListener_;
+  reef::Handle<reef::TouchListener> touchListener;
 };

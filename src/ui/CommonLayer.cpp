@@ -10,7 +10,7 @@ bool CommonLayer::init() {
   listener->swallowTouches = true;
   listener->onTouchBegan = [this](reef::Touch& touch) { return onTouchBegan(touch); };
   reef::Input::get().addTouchListener(listener, this);
-  touchListener_ = listener;
+  touchListener = listener;
   return true;
 }
 
@@ -20,5 +20,5 @@ void CommonLayer::close() { removeFromParent(true); }
 
 CommonLayer::~CommonLayer() {
   if (delegate_ != nullptr) delegate_->popCommonLayerFromStack(this);
-  if (touchListener_) reef::Input::get().removeListener(touchListener_.get());
+  if (touchListener) reef::Input::get().removeListener(touchListener.get());
 }

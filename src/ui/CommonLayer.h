@@ -28,6 +28,6 @@ class CommonLayer : public reef::Layer {
   ~CommonLayer() override;
 
  private:
-  reef::Handle<reef::TouchListener> touchListener_;
+  reef::Handle<reef::TouchListener> touchListener;
   CommonLayerDelegate* delegate_ = nullptr;
 };

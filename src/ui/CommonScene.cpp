@@ -22,32 +22,32 @@ void CommonScene::listenForKeys() {
   listener->onKeyPressed = [this](reef::Key key) { onKeyPressed(key); };
   listener->onKeyReleased = [this](reef::Key key) { onKeyReleased(key); };
   reef::Input::get().addKeyListener(listener, this);
-  keyListener_ = listener;
+  keyListener = listener;
 }
 
 CommonScene::~CommonScene() {
   // The windows still open are our children and outlive this destructor; their
   // destruction notice must not reach a stack that is already gone.
-  for (const LayerEntry& entry : layers_) {
+  for (const LayerEntry& entry : layers) {
     if (auto* const layer = dynamic_cast<CommonLayer*>(entry.node)) {
       if (layer->getCommonLayerDelegate() == this) layer->setCommonLayerDelegate(nullptr);
     }
   }
-  layers_.clear();
+  layers.clear();
   // Notices shown without a push are children too, with this screen as their delegate.
   for (reef::Node* child : getChildren()) {
     if (auto* const layer = dynamic_cast<CommonLayer*>(child)) {
       if (layer->getCommonLayerDelegate() == this) layer->setCommonLayerDelegate(nullptr);
     }
   }
-  if (keyListener_) reef::Input::get().removeListener(keyListener_.get());
+  if (keyListener) reef::Input::get().removeListener(keyListener.get());
 }
 
 void CommonScene::onKeyPressed(reef::Key /*key*/) {}
 
 void CommonScene::onKeyReleased(reef::Key key) {
   if (key != reef::Key::Back && key != reef::Key::Escape) return;
-  if (!layers_.empty()) {
+  if (!layers.empty()) {
     popLayerFromStack(false);
   } else {
     backBottonClick();
@@ -57,16 +57,16 @@ void CommonScene::onKeyReleased(reef::Key key) {
 void CommonScene::pushLayerToStack(int kind, reef::Node* node) {
   if (node == nullptr) return;
   const bool present =
-      std::any_of(layers_.begin(), layers_.end(), [node](const LayerEntry& entry) { return entry.node == node; });
+      std::any_of(layers.begin(), layers.end(), [node](const LayerEntry& entry) { return entry.node == node; });
   if (present) return;
-  layers_.push_back({node, kind});
+  layers.push_back({node, kind});
 }
 
 bool CommonScene::popLayerFromStack(bool force) {
-  if (layers_.empty()) return false;
-  const LayerEntry top = layers_.back();
+  if (layers.empty()) return false;
+  const LayerEntry top = layers.back();
   if (top.kind == kUnclosableLayer && !force) return false;
-  layers_.pop_back();
+  layers.pop_back();
   // Off the stack, the window has nothing left to tell us; and if it outlives this screen
   // (still held elsewhere, or freed later in the same frame) its notice must not reach us.
   if (auto* const layer = dynamic_cast<CommonLayer*>(top.node)) {
@@ -78,9 +78,9 @@ bool CommonScene::popLayerFromStack(bool force) {
 
 void CommonScene::popCommonLayerFromStack(CommonLayer* layer) {
   const reef::Node* const node = layer;
-  layers_.erase(
-      std::remove_if(layers_.begin(), layers_.end(), [node](const LayerEntry& entry) { return entry.node == node; }),
-      layers_.end());
+  layers.erase(
+      std::remove_if(layers.begin(), layers.end(), [node](const LayerEntry& entry) { return entry.node == node; }),
+      layers.end());
 }
 
 void CommonScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {

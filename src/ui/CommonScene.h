@@ -40,7 +40,7 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
   // stack, or when the top is kind 1 and `force` is false.
   bool popLayerFromStack(bool force);
   // Bottom first.
-  const std::vector<LayerEntry>& getLayerStack() const { return layers_; }
+  const std::vector<LayerEntry>& getLayerStack() const { return layers; }
 
   virtual void onKeyPressed(reef::Key key);
   // The back key (Back or Escape) acts on release: the top window, else backBottonClick().
@@ -53,6 +53,6 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
  private:
   void listenForKeys();
 
-  reef::Handle<reef::KeyListener> keyListener_;
-  std::vector<LayerEntry> layers_;
+  reef::Handle<reef::KeyListener> keyListener;
+  std::vector<LayerEntry> layers;
 };

@@ -38,13 +38,13 @@ bool LoadingLayer::init() {
   listener->onTouchBegan = [this](reef::Touch& touch) { return onTouchBegan(touch); };
   listener->onTouchMoved = [this](reef::Touch& touch) { onTouchMoved(touch); };
   listener->onTouchEnded = [this](reef::Touch& touch) { onTouchEnded(touch); };
-  touchListener_ = listener;
+  touchListener = listener;
   registerListener();
   return true;
 }
 
 LoadingLayer::~LoadingLayer() {
-  if (touchListener_) reef::Input::get().removeListener(touchListener_.get());
+  if (touchListener) reef::Input::get().removeListener(touchListener.get());
 }
 
 void LoadingLayer::startSpinner() {
@@ -65,8 +65,8 @@ void LoadingLayer::startSpinner() {
 
 void LoadingLayer::registerListener() {
   reef::Input& input = reef::Input::get();
-  input.removeListener(touchListener_.get());
-  input.addTouchListener(touchListener_.get(), this);
+  input.removeListener(touchListener.get());
+  input.addTouchListener(touchListener.get(), this);
 }
 
 void LoadingLayer::show(const std::string&) {

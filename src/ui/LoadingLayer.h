@@ -55,6 +55,6 @@ class LoadingLayer : public reef::Layer {
   void registerListener();
 
   LoadingLayerDelegate* delegate_ = nullptr;
-  reef::Handle<reef::TouchListener> touchListener_;
+  reef::Handle<reef::TouchListener> touchListener;
   reef::Sprite* spinner_ = nullptr;  // a child; kept by the tree
 };
