@@ -160,8 +160,8 @@ void GameScene::buildControls() {
 
   background = reef::Sprite::createWithFile("ditu002.jpg");
   if (!background) background = reef::Sprite::create();
-  background->setPosition(W / 2, H / 2);
   addChild(background, kZWater);
+  setBackdrop(background);
 
   cannon = CannonWidget::create();
   if (cannon) {

@@ -73,8 +73,8 @@ bool LobbyScene::init() {
   const float H = winSize.height;
 
   if (reef::Sprite* const water = reef::Sprite::createWithFile("ditu001.jpg")) {
-    water->setPosition(W / 2, H / 2);
     addChild(water);
+    setBackdrop(water);
   }
 
   // The top bar is an invisible stretch of the title strip's size: only its title shows.

@@ -22,6 +22,7 @@
 #include "services/AudioManager.h"
 #include "services/LanguageUtils.h"
 #include "services/TextUtils.h"
+#include "ui/Backdrop.h"
 #include "ui/SoundSwitch.h"
 
 namespace {
@@ -69,13 +70,9 @@ bool LoginScene::init() {
   gridNode->runAction(reef::RepeatForever::create(
       reef::Sequence::create({reef::Ripple::create(3.0f, reef::Size(50, 50), reef::Vec2(W / 2, H / 2), 500, 2, 120)})));
   if (reef::Sprite* const water = reef::Sprite::createWithFile("ditu001.jpg")) {
-    water->setPosition(W / 2, H / 2);
+    water->setName("backdrop");
     gridNode->addChild(water);
-    // The grid spans the whole picture, margin included, so the ripple's still border lies
-    // off screen.
-    const reef::Size picture = water->getContentSize();
-    gridNode->setGridArea(
-        reef::Rect(W / 2 - picture.width / 2, H / 2 - picture.height / 2, picture.width, picture.height));
+    coverWithWater(win);
   }
 
   if (reef::CheckBox* const sound = SoundSwitch::create()) {
@@ -134,12 +131,19 @@ bool LoginScene::init() {
 
 void LoginScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {
   CommonScene::onVisibleSizeChanged(before, after);
+  coverWithWater(after);
+}
+
+void LoginScene::coverWithWater(const reef::Size& visible) {
   if (!gridNode) return;
-  const float dx = (after.width - before.width) / 2;
-  const reef::Rect area = gridNode->getGridArea();
-  gridNode->setGridArea(reef::Rect(area.minX() + dx, area.minY(), area.size.width, area.size.height));
   for (reef::Node* const water : gridNode->getChildren()) {
-    water->setPosition(water->getPosition().x + dx, water->getPosition().y);
+    Backdrop::cover(water, visible);
+    // The grid spans the whole picture, margin included, so the ripple's still border lies
+    // off screen.
+    const float scale = water->getScaleX();
+    const reef::Size picture(water->getContentSize().width * scale, water->getContentSize().height * scale);
+    gridNode->setGridArea(reef::Rect(visible.width / 2 - picture.width / 2, visible.height / 2 - picture.height / 2,
+                                     picture.width, picture.height));
   }
 }
 

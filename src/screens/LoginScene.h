@@ -31,5 +31,7 @@ class LoginScene : public CommonScene {
   LoginScene() = default;
 
  private:
+  // Grows the water to cover `visible` and the ripple's grid to span it.
+  void coverWithWater(const reef::Size& visible);
   reef::GridNode* gridNode = nullptr;  // not owned: a child of the scene
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Engine.h"
+#include "ui/Backdrop.h"
 #include "ui/CommonLayer.h"
 #include "ui/ScreenRelayout.h"
 
@@ -85,4 +87,11 @@ void CommonScene::popCommonLayerFromStack(CommonLayer* layer) {
 
 void CommonScene::onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) {
   ScreenRelayout::follow(this, before.width, after.width);
+  Backdrop::cover(backdrop, after);
+}
+
+void CommonScene::setBackdrop(reef::Node* node) {
+  backdrop = node;
+  if (backdrop) backdrop->setName("backdrop");
+  Backdrop::cover(backdrop, reef::Engine::get().getWinSize());
 }

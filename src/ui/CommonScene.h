@@ -30,7 +30,8 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
   virtual void backBottonClick() = 0;
   // A window asks the screen to redraw the player's balances.
   virtual void updatePlayerInfoView() {}
-  // A resized window: every piece of the screen and its open windows keeps its edge.
+  // A resized window: every piece of the screen and its open windows keeps its edge, and
+  // the backdrop covers the new visible area.
   void onVisibleSizeChanged(const reef::Size& before, const reef::Size& after) override;
 
   // Null and nodes already in the stack are ignored. Neither adds the node to the scene
@@ -41,6 +42,11 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
   bool popLayerFromStack(bool force);
   // Bottom first.
   const std::vector<LayerEntry>& getLayerStack() const { return layers; }
+
+  // The screen's full-screen picture (a child of the scene), kept covering the visible
+  // area (ui/Backdrop); null for none.
+  void setBackdrop(reef::Node* node);
+  reef::Node* getBackdrop() const { return backdrop; }
 
   virtual void onKeyPressed(reef::Key key);
   // The back key (Back or Escape) acts on release: the top window, else backBottonClick().
@@ -55,4 +61,5 @@ class CommonScene : public reef::Scene, public CommonLayerDelegate {
 
   reef::Handle<reef::KeyListener> keyListener;
   std::vector<LayerEntry> layers;
+  reef::Node* backdrop = nullptr;  // a child; kept by the tree
 };

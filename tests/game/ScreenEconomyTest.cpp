@@ -412,6 +412,50 @@ TEST_F(ScreenEconomyTest, AResizedWindowLaysTheScreenOutAsAFreshOne) {
   reef::Engine::get().setFrameSize(reef::Size(1136, 640));
 }
 
+// A 20:9 phone shows 1423 points of a 1136-point picture: the screen's water must still cover
+// it, built at that shape or resized to it.
+TEST_F(ScreenEconomyTest, EveryScreensBackdropCoversAWidePhone) {
+  std::function<const reef::Node*(const reef::Node*)> backdrop = [&](const reef::Node* node) -> const reef::Node* {
+    for (const reef::Node* child : node->getChildren()) {
+      if (child->getName() == "backdrop") return child;
+      if (const reef::Node* found = backdrop(child)) return found;
+    }
+    return nullptr;
+  };
+  const reef::Size phone(2400, 1080);
+  for (const bool resized : {false, true}) {
+    for (int screen = 0; screen < 3; ++screen) {
+      SCOPED_TRACE(::testing::Message() << "screen " << screen << (resized ? " resized" : " built wide"));
+      reef::Engine::get().reset();
+      reef::Engine::get().setFrameSize(resized ? reef::Size(1136, 640) : phone);
+      CommonScene* scene = nullptr;
+      if (screen == 0) {
+        LoginScene* const login = LoginScene::create();
+        run(login);
+        scene = login;
+      } else {
+        scene = screen == 1 ? static_cast<CommonScene*>(runLobby()) : runGame();
+      }
+      if (resized) {
+        reef::Engine::get().setFrameSize(phone);
+        reef::Engine::get().frame(kStep);
+      }
+      const reef::Node* const water = backdrop(scene);
+      ASSERT_NE(water, nullptr);
+      const reef::Size size = water->getContentSize();
+      const reef::Vec2 a = water->convertToWorldSpace(reef::Vec2(0, 0));
+      const reef::Vec2 b = water->convertToWorldSpace(reef::Vec2(size.width, size.height));
+      const reef::Size visible = reef::Engine::get().getVisibleSize();
+      EXPECT_GT(visible.width, 1400.0f);
+      EXPECT_LE(std::min(a.x, b.x), 0.5f);
+      EXPECT_GE(std::max(a.x, b.x), visible.width - 0.5f);
+      EXPECT_LE(std::min(a.y, b.y), 0.5f);
+      EXPECT_GE(std::max(a.y, b.y), visible.height - 0.5f);
+    }
+  }
+  reef::Engine::get().setFrameSize(reef::Size(1136, 640));
+}
+
 // 50002 in the lobby: an offer of five gold a point (104), or 105 with no points; both on the
 // stack as windows the back key leaves alone.
 TEST_F(ScreenEconomyTest, PointsAnswerOpensTheOfferOrTheNotice) {
