@@ -12,14 +12,13 @@ ARGS=(--assets "$ASSETS" --shots 10000 --game-shots 20 --water 40 --seed 4)
 "$BALANCE" "${ARGS[@]}" --json > "$WORK/a.json" 2> "$WORK/a.err" || { cat "$WORK/a.err" >&2; exit 1; }
 "$BALANCE" "${ARGS[@]}" --csv > "$WORK/a.csv" 2> /dev/null
 
-python3 - "$WORK" "$ASSETS" <<'PY'
-import base64, csv, json, sys
+PYTHONPATH="$(dirname "$0")/lib" python3 - "$WORK" "$ASSETS" <<'PY'
+import csv, json, sys
+from dumps import table_read
 work, assets = sys.argv[1], sys.argv[2]
 
 def table(name):
-    raw = open("%s/configs/datas/%s.frefile" % (assets, name), "rb").read()
-    mask = raw[0] ^ ord("W")
-    return json.loads(base64.b64decode(bytes(b ^ mask for b in raw)).split(b"\0")[0])
+    return table_read("%s/configs/datas/%s.frefile" % (assets, name))
 
 rooms = sorted(r["roomId"] for r in table("roommodel"))
 levels = sorted(c["id"] for c in table("betterymodel"))

@@ -18,19 +18,16 @@ scratch_work
 # Room 1's kinds come every second or two and are always caught at a multiplier of 10, the
 # first of them at 60: a shot at any level that nets one pays 60 shot prices, a big win.
 cp -r "$ASSETS" "$WORK/assets"
-python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
-import base64, json, sys
-path = sys.argv[1]
-raw = open(path, "rb").read()
-mask = raw[0] ^ ord("W")
-rows = json.loads(base64.b64decode(bytes(b ^ mask for b in raw)).split(b"\0")[0])
+PYTHONPATH="$(dirname "$0")/lib" python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
+import sys
+from dumps import table_read, table_write
+rows = table_read(sys.argv[1])
 for row in rows:
     if 1 <= row["id"] <= 12:
         row["defeatProbability"] = 1.0
         row["rate"] = "60_60" if row["id"] == 1 else "10_10"
         row["appearInterval"] = "1_2"
-text = base64.b64encode(json.dumps(rows).encode())
-open(path, "wb").write(bytes(b ^ mask for b in text))
+table_write(sys.argv[1], rows)
 PY
 ASSETS="$WORK/assets"
 

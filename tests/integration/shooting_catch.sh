@@ -10,21 +10,17 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 cp -r "$ASSETS" "$WORK/assets"
-python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
-import base64, json, sys
-path = sys.argv[1]
-raw = open(path, "rb").read()
-# Every table is a JSON array, so its scrambled text starts with the scrambled "W" of "[".
-mask = raw[0] ^ ord("W")
-rows = json.loads(base64.b64decode(bytes(b ^ mask for b in raw)).split(b"\0")[0])
+PYTHONPATH="$(dirname "$0")/lib" python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
+import sys
+from dumps import table_read, table_write
+rows = table_read(sys.argv[1])
 for row in rows:
     if 1 <= row["id"] <= 12:
         row["defeatProbability"] = 1.0
         row["rate"] = "10_10"
 first = next(row for row in rows if row["id"] == 1)
 first["reslId"] = 1015
-text = base64.b64encode(json.dumps(rows).encode())
-open(path, "wb").write(bytes(b ^ mask for b in text))
+table_write(sys.argv[1], rows)
 PY
 
 run() {  # run NAME SCRIPT: room 1, seeded, one store for the session and its restart

@@ -94,3 +94,18 @@ def store_write(db, key, plain):
     con = sqlite3.connect(db)
     con.execute('INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)', (key, value))
     con.commit()
+
+
+def table_read(path):
+    """The rows of a scrambled table file. Every table is a JSON array, so its scrambled
+    text starts with the scrambled "W" of the base64 of "["."""
+    raw = open(path, 'rb').read()
+    mask = raw[0] ^ ord('W')
+    return json.loads(base64.b64decode(bytes(b ^ mask for b in raw)).split(b'\0')[0])
+
+
+def table_write(path, rows):
+    """Writes rows back to a scrambled table file, under the mask it already has."""
+    mask = open(path, 'rb').read(1)[0] ^ ord('W')
+    text = base64.b64encode(json.dumps(rows).encode())
+    open(path, 'wb').write(bytes(b ^ mask for b in text))
