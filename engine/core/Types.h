@@ -1,5 +1,6 @@
 #pragma once
 // Plain value types shared by the whole engine. Units: design points, degrees, seconds.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -89,6 +90,19 @@ struct Transform {
     if (det == 0.0f) return {};
     const float id = 1.0f / det;
     return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
+  }
+  // The upright rectangle around a box of `size` at the origin, once transformed.
+  Rect bounds(const Size& size) const {
+    const Vec2 corners[4] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                             apply({size.width, size.height})};
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vec2& p : corners) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
   }
 };
 

@@ -203,24 +203,9 @@ Vec2 Node::convertToNodeSpace(const Vec2& world) const { return nodeToWorldTrans
 
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
 
-namespace {
-Rect boundsOf(const Transform& t, const Size& s) {
-  const Vec2 corners[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}),
-                           t.apply({s.width, s.height})};
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
-  return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-}  // namespace
+Rect Node::getBoundingBox() const { return nodeToParentTransform().bounds(size_); }
 
-Rect Node::getBoundingBox() const { return boundsOf(nodeToParentTransform(), size_); }
-
-Rect Node::worldBoundingBox() const { return boundsOf(nodeToWorldTransform(), size_); }
+Rect Node::worldBoundingBox() const { return nodeToWorldTransform().bounds(size_); }
 
 bool Node::isVisibleInTree() const {
   for (const Node* n = this; n != nullptr; n = n->parent_) {

@@ -212,18 +212,7 @@ void ListView::jumpToStart() {
 
 void ListView::visit(Renderer& renderer, const Transform& parentWorld, float parentAlpha) {
   if (!isVisible()) return;
-  const Transform world = parentWorld * nodeToParentTransform();
-  const Size& s = getContentSize();
-  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({0, s.height}),
-                           world.apply({s.width, s.height})};
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
-  renderer.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
+  renderer.pushClip((parentWorld * nodeToParentTransform()).bounds(getContentSize()));
   Control::visit(renderer, parentWorld, parentAlpha);
   renderer.popClip();
 }
