@@ -56,6 +56,8 @@ struct WorldEntry {
   std::size_t member = 0;                     // its place in its group's member list
   bool removed = false;                       // left the world during a step; never reported
   bool posed = false;
+  // Posed by the last step, not by filing: only a move from one step to the next is motion.
+  bool posedByStep = false;
   bool moved = false;          // posed since its group's tree last refiled it
   bool changePending = false;  // in the world's list of changed bodies
   cpVect at = cpvzero;
@@ -249,7 +251,12 @@ void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
     changed = true;
   }
   const cpVect at = cpv(centre.x, centre.y);
-  e.velocity = e.posed && dt > 0.0f ? cpvmult(cpvsub(at, e.at), 1.0 / dt) : cpvzero;
+  // A body filed where its node was made (often the origin) and placed before the next step
+  // has not swum there: taken as motion, the jump would stretch its box in the tree six times
+  // the jump's length, and the box would stay that size until the body left it.
+  const bool stepping = dt > 0.0f;
+  e.velocity = e.posedByStep && stepping ? cpvmult(cpvsub(at, e.at), 1.0 / dt) : cpvzero;
+  e.posedByStep = stepping;
   if (!cpveql(at, e.at) || !cpveql(turn, e.turn)) changed = true;
   if (!changed) return;
   e.at = at;
