@@ -29,6 +29,12 @@ void Body::setGroup(uint32_t g) {
   if (world != nullptr) world->bodyChanged(this);
 }
 
+void Body::attachTo(Node* node) {
+  if (node == node_) return;
+  node_ = node;
+  if (world != nullptr) world->nodeChanged(this);
+}
+
 Body::~Body() {
   // The world keeps its bodies alive, so this only matters if it was never told.
   if (world != nullptr) world->removeBody(this);

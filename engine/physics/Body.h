@@ -40,7 +40,7 @@ class Body : public Object {
 
   Node* getNode() const { return node_; }
   // Called by Node: the node that carries this body, and when it enters and leaves a scene.
-  void attachTo(Node* node) { node_ = node; }
+  void attachTo(Node* node);
   void nodeEntered();
   void nodeExited();
 

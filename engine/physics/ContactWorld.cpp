@@ -49,6 +49,7 @@ struct GroupIndex;
 // here so a shape never points at a freed Body).
 struct WorldEntry {
   Handle<Body> body;
+  const Node* node = nullptr;                 // the body's node, copied so a step's sync never reads the Body
   std::unique_ptr<cpShape, ShapeFree> shape;  // on no Chipmunk body, posed directly; none until filed
   uint64_t id = 0;                            // never reused, so an old pair never matches a newcomer
   GroupIndex* index = nullptr;                // the tree it is filed in; none while it meets nothing
@@ -231,8 +232,7 @@ void ContactWorld::Impl::setBox(WorldEntry& e, float sx, float sy) {
 // node's (Chipmunk turns counter-clockwise, nodes clockwise), the box scaled with the node.
 // A node with a broken transform keeps the box where it was.
 void ContactWorld::Impl::sync(WorldEntry& e, float dt) {
-  Body& body = *e.body;
-  const Node* const node = body.getNode();
+  const Node* const node = e.node;
   if (node == nullptr) return;
   const Transform t = node->nodeToWorldTransform();
   const Size& content = node->getContentSize();
@@ -453,6 +453,7 @@ void ContactWorld::addBody(Body* body) {
   WorldEntry& e = *entry;
   e.id = impl_->nextId++;
   e.body = Handle<Body>(body);
+  e.node = body->getNode();
   e.category = body->getCategoryBitmask();
   e.collision = body->getCollisionBitmask();
   e.group = body->getGroup();
@@ -500,6 +501,12 @@ void ContactWorld::bodyChanged(Body* body) {
   if (e == nullptr || e->changePending) return;
   e->changePending = true;
   impl_->changed.push_back(e);
+}
+
+void ContactWorld::nodeChanged(Body* body) {
+  if (body == nullptr || body->world != this) return;
+  auto* const e = static_cast<WorldEntry*>(body->worldData);
+  if (e != nullptr) e->node = body->getNode();
 }
 
 void ContactWorld::step(float dt) {

@@ -37,6 +37,8 @@ class ContactWorld {
   void removeBody(Body* body);
   // A body's masks or group changed: it is refiled at the next step.
   void bodyChanged(Body* body);
+  // A body was put on another node or taken off its own.
+  void nodeChanged(Body* body);
   // Syncs bodies from their nodes, steps, and reports new contacts.
   void step(float dt);
   std::size_t bodyCount() const;

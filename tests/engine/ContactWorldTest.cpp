@@ -326,6 +326,35 @@ TEST_F(ContactWorldTest, LeavingTheSceneTakesTheBodyOutOfTheWorld) {
   EXPECT_TRUE(begins[0].nodeA() == a || begins[0].nodeB() == a);
 }
 
+TEST_F(ContactWorldTest, ABodyAddedByHandFollowsWhicheverNodeCarriesIt) {
+  // Off the scene, a body stays in the world when its node changes or dies: the world must
+  // pose it from the node that carries it now, and from no freed one.
+  listen();
+  addBox({0, 0}, {40, 40});
+  Body* const body = Body::createBox(Size(40, 40));
+  Handle<Node> far(Node::create());
+  far->setPosition(5000, 5000);
+  far->setBody(body);
+  world->addBody(body);
+  steps(1);
+  EXPECT_TRUE(begins.empty());
+
+  Handle<Node> near(Node::create());
+  far->setBody(nullptr);
+  near->setBody(body);
+  far.reset();
+  FramePool::drain();
+  steps(1);
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_TRUE(begins[0].bodyA == body || begins[0].bodyB == body);
+
+  near.reset();
+  FramePool::drain();
+  steps(2);
+  EXPECT_EQ(begins.size(), 1u);
+  EXPECT_EQ(world->bodyCount(), 2u);
+}
+
 TEST_F(ContactWorldTest, BodiesSharingAGroupNeverMeetWhileOthersStillDo) {
   // Three boxes on one spot: two of group `a`, one of group `b`. Only pairs across
   // groups (or with group 0, which is no group) may begin.
