@@ -14,6 +14,8 @@
 #include "Samples.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "game/GameScene.h"
 
 namespace {
 
@@ -21,10 +23,12 @@ constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 constexpr int kWarmFrames = 150;
 constexpr int kMeasuredFrames = 300;
+constexpr int kBombWarmFrames = 600;
 
 struct DrawnFrames {
   Samples ours, rasteriser, whole;
   int drawCalls = 0;
+  int effects = 0;  // particle effects playing after the bomb
 };
 
 // A window on the dummy video driver (or the one SDL_VIDEODRIVER names: x11 with a DISPLAY
@@ -48,7 +52,11 @@ class DummyWindow {
   std::unique_ptr<reef::SdlRenderer> renderer_;
 };
 
-bool drawStorm(const StormSize& size, DrawnFrames& out, benchmark::State& state) {
+// What happens after the warm-up, before the measured frames.
+enum class Moment { Play, Bomb };
+
+bool drawStorm(const StormSize& size, DrawnFrames& out, benchmark::State& state, Moment moment = Moment::Play,
+               int measuredFrames = kMeasuredFrames) {
   const DummyWindow window;
   if (window.get() == nullptr) {
     state.SkipWithError("no window on the dummy video driver");
@@ -61,9 +69,17 @@ bool drawStorm(const StormSize& size, DrawnFrames& out, benchmark::State& state)
   engine.setRenderer(window.get());
   engine.setRendering(true);
   for (int i = 0; i < kWarmFrames; ++i) world.stormFrame(size);
+  if (moment == Moment::Bomb) {
+    // Ten more seconds, so the slow big fish (the ones that explode) are in the water.
+    for (int i = 0; i < kBombWarmFrames; ++i) world.stormFrame(size);
+    world.scene()->killScreenFish();
+    for (const reef::Node* child : world.scene()->getChildren()) {
+      out.effects += dynamic_cast<const reef::ParticleEmitter*>(child) != nullptr;
+    }
+  }
   reef::FrameTimes times;
   engine.setFrameTimes(&times);
-  for (int i = 0; i < kMeasuredFrames; ++i) {
+  for (int i = 0; i < measuredFrames; ++i) {
     world.stormFrame(size);
     out.ours.add(times.draw * 1e-3);
     out.rasteriser.add(times.present * 1e-3);
@@ -94,6 +110,20 @@ void BM_DrawnFrame(benchmark::State& state) {
   report(state, frames);
 }
 BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The worst frames a player meets: the bomb at the realistic load, every fish on the screen
+// dying at once with its coins and the big ones' explosions, and the 1.5 s after it.
+void BM_DrawnBomb(benchmark::State& state) {
+  DrawnFrames frames;
+  for (auto _ : state) {
+    if (!drawStorm(StormSize{90, 6}, frames, state, Moment::Bomb, 90)) return;
+  }
+  report(state, frames);
+  state.counters["frame_max_ms"] = frames.whole.quantile(1.0) * 1e3;
+  state.counters["rasteriser_max_ms"] = frames.rasteriser.quantile(1.0) * 1e3;
+  state.counters["effects"] = frames.effects;
+}
+BENCHMARK(BM_DrawnBomb)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Drawn-frame cost (our side plus the rasteriser) as the fish grow, the shots held at the
 // realistic few; the ratio 800/100 should stay under 8.
