@@ -50,6 +50,23 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// What a window's pictures are kept in on the device. SDL's software renderer blends a
+// picture onto the window's pixels with its fast routines only when the two share a channel
+// order; GL takes anything alike.
+uint32_t devicePixelFormat(SDL_Window* window, bool software) {
+  if (!software) return SDL_PIXELFORMAT_RGBA32;
+  switch (SDL_GetWindowPixelFormat(window)) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888:
+      return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    default:
+      return SDL_PIXELFORMAT_RGBA32;
+  }
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.minX(), b.minX());
   const float y0 = std::max(a.minY(), b.minY());
@@ -123,7 +140,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   const float h = designHeight > 0.0f ? designHeight : static_cast<float>(ph);
   r->setView(Rect(0, 0, h * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)), h));
   // The window draws every picture: they go up to it once and live there.
-  Texture::useDevice(r->renderer_.get());
+  const uint32_t format = devicePixelFormat(r->window_.get(), r->snapToPixels_);
+  // In software the window's pictures stay readable, so turned ones can be painted here.
+  if (format != SDL_PIXELFORMAT_RGBA32) r->turned_ = std::make_unique<QuadRaster>();
+  Texture::useDevice(r->renderer_.get(), format, r->turned_ != nullptr);
   return r;
 }
 
@@ -223,6 +243,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 void SdlRenderer::flush() {
   if (batchXy_.empty()) return;
   SDL_Texture* device = nullptr;
+  SDL_BlendMode blend = sdlBlend(batchMode_);
   if (batchTexture_ != nullptr) {
     device = batchTexture_->deviceTexture(renderer_.get());
     if (device == nullptr) {
@@ -231,20 +252,130 @@ void SdlRenderer::flush() {
       batchColor_.clear();
       return;
     }
-    SDL_SetTextureBlendMode(device, sdlBlend(batchMode_));
+    // An opaque picture at full alpha (the water) looks the same copied as blended, and a
+    // software renderer copies many times faster.
+    if (blend == SDL_BLENDMODE_BLEND && batchTexture_->isOpaque() && batchFullyOpaque()) blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(device, blend);
   }
-  SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(batchMode_));
-  const int n = static_cast<int>(batchXy_.size() / 2);
-  static_assert(sizeof(SDL_Color) == 4, "vertex colours are packed as four bytes");
-  if (SDL_RenderGeometryRaw(renderer_.get(), device, batchXy_.data(), 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(batchColor_.data()), 4, batchUv_.data(),
-                            2 * sizeof(float), n, nullptr, 0, 0) != 0) {
-    logWarn(kTag, "geometry call failed: %s", SDL_GetError());
+  SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
+  if (!(turned_ && device != nullptr && paintTurned(device, blend == SDL_BLENDMODE_ADD))) {
+    submit(device, 0, static_cast<int>(batchXy_.size() / 2));
   }
-  ++drawCalls_;
   batchXy_.clear();
   batchUv_.clear();
   batchColor_.clear();
+}
+
+void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
+  if (count <= 0) return;
+  static_assert(sizeof(SDL_Color) == 4, "vertex colours are packed as four bytes");
+  if (SDL_RenderGeometryRaw(renderer_.get(), device, batchXy_.data() + 2 * first, 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(batchColor_.data() + 4 * first), 4,
+                            batchUv_.data() + 2 * first, 2 * sizeof(float), count, nullptr, 0, 0) != 0) {
+    logWarn(kTag, "geometry call failed: %s", SDL_GetError());
+  }
+  ++drawCalls_;
+}
+
+bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive) {
+  // The quad builder's two triangles: top left, top right, bottom right; top left, bottom
+  // right, bottom left.
+  constexpr int kQuad = 6;
+  constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 5;
+  const int vertices = static_cast<int>(batchXy_.size() / 2);
+  if (vertices % kQuad != 0) return false;
+  const auto x = [this](int v) { return batchXy_[2 * v]; };
+  const auto y = [this](int v) { return batchXy_[2 * v + 1]; };
+  const auto u = [this](int v) { return batchUv_[2 * v]; };
+  const auto w = [this](int v) { return batchUv_[2 * v + 1]; };
+  const auto same = [&](int a, int b) { return x(a) == x(b) && y(a) == y(b) && u(a) == u(b) && w(a) == w(b); };
+  for (int q = 0; q < vertices; q += kQuad) {
+    if (!same(q, q + 3) || !same(q + 2, q + 4)) return false;  // not quads as the builder makes them
+  }
+  uint32_t format = 0;
+  int texW = 0;
+  int texH = 0;
+  if (SDL_QueryTexture(device, &format, nullptr, &texW, &texH) != 0) return false;
+  const bool redHigh = format == SDL_PIXELFORMAT_ARGB8888;
+  if (!redHigh && format != SDL_PIXELFORMAT_ABGR8888) return false;
+  SDL_Surface* const screen = SDL_GetWindowSurface(window_.get());
+  if (screen == nullptr || screen->format->BytesPerPixel != 4 ||
+      screen->format->Rmask != (redHigh ? 0xFF0000u : 0xFFu)) {
+    return false;
+  }
+
+  // SDL copies an upright, unmirrored quad quickly (and filters it); the rest are ours.
+  const auto ours = [&](int q) {
+    const bool upright = x(q + kTopLeft) == x(q + kBottomLeft) && y(q + kTopLeft) == y(q + kTopRight);
+    const bool mirrored = u(q + kTopRight) < u(q + kTopLeft) || w(q + kBottomLeft) < w(q + kTopLeft);
+    const uint8_t* const c = &batchColor_[4 * q];
+    for (int k = 1; k < kQuad; ++k) {
+      if (!std::equal(c, c + 4, c + 4 * k)) return false;  // shaded: SDL's
+    }
+    return !upright || mirrored;
+  };
+  QuadRaster::Clip clip{0, 0, screen->w, screen->h};
+  if (!clips_.empty()) {
+    const Rect& c = clips_.back();
+    clip = QuadRaster::Clip{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
+                            static_cast<int>(std::ceil(c.maxX())), static_cast<int>(std::ceil(c.maxY()))};
+  }
+  const auto paintPending = [&] {
+    if (turnedQuads_.empty()) return;
+    SDL_RenderFlush(renderer_.get());  // what SDL holds was drawn before these
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) {
+      logWarn(kTag, "cannot read a picture to paint it: %s", SDL_GetError());
+    } else {
+      const bool mustLock = SDL_MUSTLOCK(screen);
+      if (!mustLock || SDL_LockSurface(screen) == 0) {
+        const QuadRaster::Pixels target{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
+                                        screen->h};
+        const QuadRaster::Pixels source{static_cast<uint32_t*>(pixels), pitch / 4, texW, texH};
+        turned_->paint(target, clip, source, turnedQuads_.data(), static_cast<int>(turnedQuads_.size()), additive);
+        if (mustLock) SDL_UnlockSurface(screen);
+      }
+      SDL_UnlockTexture(device);
+      ++drawCalls_;
+    }
+    turnedQuads_.clear();
+  };
+
+  int sdlFirst = 0;  // the first vertex SDL has not been given
+  for (int q = 0; q < vertices; q += kQuad) {
+    if (!ours(q)) continue;
+    if (q > sdlFirst) {
+      paintPending();
+      submit(device, sdlFirst, q - sdlFirst);
+    }
+    sdlFirst = q + kQuad;
+    QuadRaster::Quad quad{};
+    int k = 0;
+    for (const int corner : {kTopLeft, kTopRight, kBottomLeft}) {
+      quad.x[k] = x(q + corner);
+      quad.y[k] = y(q + corner);
+      quad.u[k] = u(q + corner);
+      quad.v[k] = w(q + corner);
+      ++k;
+    }
+    const uint8_t* const c = &batchColor_[4 * q];
+    quad.tint[0] = redHigh ? c[0] : c[2];
+    quad.tint[1] = c[1];
+    quad.tint[2] = redHigh ? c[2] : c[0];
+    quad.alpha = c[3];
+    turnedQuads_.push_back(quad);
+  }
+  paintPending();
+  submit(device, sdlFirst, vertices - sdlFirst);
+  return true;
+}
+
+bool SdlRenderer::batchFullyOpaque() const {
+  for (std::size_t alpha = 3; alpha < batchColor_.size(); alpha += 4) {
+    if (batchColor_[alpha] != 255) return false;
+  }
+  return true;
 }
 
 void SdlRenderer::applyClip() {

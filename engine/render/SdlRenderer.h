@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/QuadRaster.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace reef {
 
@@ -73,6 +75,13 @@ class SdlRenderer : public Renderer {
   };
 
   void flush();
+  // Every vertex of the pending batch at full alpha.
+  bool batchFullyOpaque() const;
+  // Hands the batch's vertices [first, first + count) to SDL.
+  void submit(SDL_Texture* device, int first, int count);
+  // A software window: the batch's turned quads are painted by `turned_`, the rest by SDL,
+  // in order. False (nothing drawn) when the batch or the pixels do not allow it.
+  bool paintTurned(SDL_Texture* device, bool additive);
   void applyClip();
   bool readBack(std::vector<uint8_t>& rgba) const;
 
@@ -95,7 +104,9 @@ class SdlRenderer : public Renderer {
   int lastDrawCalls_ = 0;
   bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels
   bool captureNext_ = false;
-  std::vector<uint8_t> captured_;  // a window's last captured frame
+  std::vector<uint8_t> captured_;       // a window's last captured frame
+  std::unique_ptr<QuadRaster> turned_;  // software windows only
+  std::vector<QuadRaster::Quad> turnedQuads_;
 };
 
 }  // namespace reef

@@ -18,6 +18,8 @@ const char* const kTag = "texture";
 Texture* gFirstLive = nullptr;
 // The window's renderer, once there is one: pictures from files live there only.
 SDL_Renderer* gDevice = nullptr;
+uint32_t gDeviceFormat = SDL_PIXELFORMAT_RGBA32;
+bool gDeviceLockable = false;
 
 void startImageLoaders() {
   static bool started = false;
@@ -33,6 +35,16 @@ SDL_Surface* toRgba(SDL_Surface* source) {
   SDL_Surface* const converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(source);
   return converted;
+}
+
+bool everyPixelOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* const row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -71,6 +83,7 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
   texture->height_ = decoded->h;
   texture->path_ = fullPath;
   texture->name_ = name.empty() ? fullPath : name;
+  texture->opaque_ = everyPixelOpaque(decoded);
   texture->moveToDevice();
   return texture;
 }
@@ -127,18 +140,27 @@ SDL_Surface* Texture::surface() const { return surface_.get(); }
 void Texture::markPixelsChanged() { ++version_; }
 
 SDL_Texture* Texture::upload(SDL_Renderer* renderer, SDL_Surface* pixels) const {
-  SDL_Texture* const made =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-  if (made == nullptr) {
+  const bool window = renderer == gDevice;
+  const uint32_t format = window ? gDeviceFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32);
+  const int access = window && gDeviceLockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  std::unique_ptr<SDL_Texture, TextureFree> made(SDL_CreateTexture(renderer, format, access, pixels->w, pixels->h));
+  if (!made || !fill(made.get(), pixels)) {
     logWarn(kTag, "cannot upload '%s' (%dx%d): %s", name_.c_str(), pixels->w, pixels->h, SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(made, nullptr, pixels->pixels, pixels->pitch);
   // Scaled and rotated pictures are filtered; a one-to-one copy stays texel-exact. SDL's
   // software renderer filters only axis-aligned quads and samples turned ones nearest.
-  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-  devices_.push_back(Device{renderer, std::unique_ptr<SDL_Texture, TextureFree>(made), version_});
-  return made;
+  SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
+  devices_.push_back(Device{renderer, std::move(made), version_});
+  return devices_.back().texture.get();
+}
+
+bool Texture::fill(SDL_Texture* device, SDL_Surface* pixels) const {
+  uint32_t format = SDL_PIXELFORMAT_RGBA32;
+  if (SDL_QueryTexture(device, &format, nullptr, nullptr, nullptr) != 0) return false;
+  if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(device, nullptr, pixels->pixels, pixels->pitch) == 0;
+  const std::unique_ptr<SDL_Surface, SurfaceFree> converted(SDL_ConvertSurfaceFormat(pixels, format, 0));
+  return converted && SDL_UpdateTexture(device, nullptr, converted->pixels, converted->pitch) == 0;
 }
 
 void Texture::moveToDevice() {
@@ -148,8 +170,10 @@ void Texture::moveToDevice() {
   if (there || upload(gDevice, surface_.get()) != nullptr) surface_.reset();
 }
 
-void Texture::useDevice(SDL_Renderer* device) {
+void Texture::useDevice(SDL_Renderer* device, uint32_t pixelFormat, bool lockable) {
   gDevice = device;
+  gDeviceFormat = pixelFormat;
+  gDeviceLockable = lockable;
   for (Texture* texture = gFirstLive; texture != nullptr; texture = texture->nextLive_) texture->moveToDevice();
 }
 
@@ -171,7 +195,8 @@ SDL_Texture* Texture::deviceTexture(SDL_Renderer* renderer) const {
     return upload(renderer, again.get());
   }
   if (it->version != version_ && surface_) {
-    SDL_UpdateTexture(it->texture.get(), nullptr, surface_->pixels, surface_->pitch);
+    if (!fill(it->texture.get(), surface_.get()))
+      logWarn(kTag, "cannot refresh '%s': %s", name_.c_str(), SDL_GetError());
     it->version = version_;
   }
   return it->texture.get();

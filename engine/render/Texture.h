@@ -30,8 +30,11 @@ class Texture : public Object {
 
   // From now on pictures from files are uploaded to `device` as they are decoded, and the
   // ones already decoded are uploaded now; all of them then drop their pixels. nullptr (or
-  // that renderer going) ends it.
-  static void useDevice(SDL_Renderer* device);
+  // that renderer going) ends it. Pictures go up to it in `pixelFormat` (an SDL pixel
+  // format): a software device blends fastest onto its own pixels' channel order. With
+  // `lockable` its textures can be locked to read them (software devices only: there the
+  // lock hands out the one copy of the pixels).
+  static void useDevice(SDL_Renderer* device, uint32_t pixelFormat, bool lockable);
 
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
@@ -39,6 +42,10 @@ class Texture : public Object {
   // The name it was asked for ("images/fish.png"), and the file it came from ("" if none).
   const std::string& getName() const { return name_; }
   const std::string& getPath() const { return path_; }
+
+  // Every pixel fully opaque (known for pictures from files only): such a picture drawn
+  // with full alpha can be copied rather than blended.
+  bool isOpaque() const { return opaque_; }
 
   // RGBA of one pixel, (0, 0) the top left; 0 outside or once the pixels are on the device.
   uint32_t pixel(int x, int y) const;
@@ -72,6 +79,8 @@ class Texture : public Object {
 
   // Uploads to `renderer`; nullptr, logged, if it cannot.
   SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels) const;
+  // Writes `pixels` (RGBA) into a device texture of any format; false, logged, if it cannot.
+  bool fill(SDL_Texture* device, SDL_Surface* pixels) const;
   // Sends a picture from a file to the device and lets its pixels go.
   void moveToDevice();
 
@@ -81,6 +90,7 @@ class Texture : public Object {
   std::string name_;
   std::string path_;
   uint32_t version_ = 0;
+  bool opaque_ = false;
   mutable std::vector<Device> devices_;
   // Every live texture on one list with no destructor, so textures held by statics can go
   // at any point of process exit.

@@ -252,6 +252,31 @@ TEST_F(RendererTest, WindowRendererDrawsAndKeepsACapturedFrame) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Turned pictures take another path than upright ones in a software window: each keeps
+// its place, and what is drawn later stays on top.
+TEST_F(RendererTest, TurnedAndUprightPicturesInAWindowKeepTheirPlacesAndOrder) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  add("red.png", 24, 32)->setRotation(30);
+  add("green.png", 30, 32);
+  add("white.png", 48, 12)->setRotation(-60);
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    r->captureNextFrame();
+    const std::vector<uint8_t> shown = render(*r);
+    ASSERT_EQ(r->pixelWidth(), 64);
+    EXPECT_EQ(at(shown, 64, 18, 32), 0xff0000ffu) << "the turned red alone";
+    EXPECT_EQ(at(shown, 64, 26, 32), 0x00ff00ffu) << "the green drawn over it";
+    EXPECT_EQ(at(shown, 64, 36, 32), 0x00ff00ffu);
+    EXPECT_EQ(at(shown, 64, 48, 52), 0xffffffffu) << "the turned white";
+    EXPECT_EQ(at(shown, 64, 4, 4), 0x000000ffu);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // Pictures from files live on the window's device only; what is made in memory keeps its
 // pixels; a second renderer still draws a picture whose pixels went to the window.
 TEST_F(RendererTest, PicturesFromFilesAreKeptOnceOnTheWindowsDevice) {

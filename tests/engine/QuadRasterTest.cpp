@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/QuadRaster.h"
+
+namespace {
+
+using reef::QuadRaster;
+
+constexpr uint32_t kWater = 0xFF204060u;  // the target before painting
+
+struct Canvas {
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kWater) {}
+  QuadRaster::Pixels target() { return QuadRaster::Pixels{pixels.data(), width, width, height}; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A picture `size` texels a side whose top left quarter is `corner` and the rest `fill`.
+struct Picture {
+  int size;
+  std::vector<uint32_t> texels;
+  Picture(int s, uint32_t fill, uint32_t corner) : size(s), texels(static_cast<std::size_t>(s) * s, fill) {
+    for (int y = 0; y < s / 2; ++y) {
+      for (int x = 0; x < s / 2; ++x) texels[static_cast<std::size_t>(y) * s + x] = corner;
+    }
+  }
+  QuadRaster::Pixels source() { return QuadRaster::Pixels{texels.data(), size, size, size}; }
+};
+
+// The picture centred on (cx, cy), `side` pixels a side, turned by `degrees`.
+QuadRaster::Quad turned(float cx, float cy, float side, float degrees, uint8_t alpha = 255) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(a);
+  const float s = std::sin(a);
+  const float h = side / 2;
+  const float px[3] = {-h, h, -h};
+  const float py[3] = {-h, -h, h};
+  QuadRaster::Quad q{};
+  for (int k = 0; k < 3; ++k) {
+    q.x[k] = cx + c * px[k] - s * py[k];
+    q.y[k] = cy + s * px[k] + c * py[k];
+  }
+  q.u[0] = 0, q.v[0] = 0, q.u[1] = 1, q.v[1] = 0, q.u[2] = 0, q.v[2] = 1;
+  q.tint[0] = q.tint[1] = q.tint[2] = 255;
+  q.alpha = alpha;
+  return q;
+}
+
+const QuadRaster::Clip kAll{0, 0, 64, 64};
+
+// Where the picture's quarters land, and how they mix with the water.
+TEST(QuadRasterTest, PaintsTurnedPicturesWithTheirBlend) {
+  struct Case {
+    const char* what;
+    float degrees;
+    uint8_t alpha;
+    bool additive;
+    uint32_t fill, corner;
+    int cornerX, cornerY;  // a pixel well inside where the top left quarter lands
+    uint32_t cornerWant, fillWant;
+  };
+  const Case cases[] = {
+      {"upright, opaque", 0, 255, false, 0xFF00FF00u, 0xFFFF0000u, 24, 24, 0xFFFF0000u, 0xFF00FF00u},
+      {"a quarter turn moves the top left quarter to the top right", 90, 255, false, 0xFF00FF00u, 0xFFFF0000u, 40, 24,
+       0xFFFF0000u, 0xFF00FF00u},
+      {"half a turn: bottom right", 180, 255, false, 0xFF00FF00u, 0xFFFF0000u, 40, 40, 0xFFFF0000u, 0xFF00FF00u},
+      // White at half alpha over the water: 0x80 + 0x20 * 127 / 255 = 0x90, 0x80 + 0x20, 0x80 + 0x30.
+      {"half alpha mixes with the water", 90, 128, false, 0xFF00FF00u, 0xFFFFFFFFu, 40, 24, 0xFF90A0B0u, 0xFF10A030u},
+      {"a texel's own alpha mixes too", 90, 255, false, 0x80FFFFFFu, 0xFFFFFFFFu, 40, 24, 0xFFFFFFFFu, 0xFF90A0B0u},
+      {"clear texels leave the water", 90, 255, false, 0x00FFFFFFu, 0xFFFF0000u, 40, 24, 0xFFFF0000u, kWater},
+      {"added light saturates", 45, 255, true, 0xFF808080u, 0xFFFFFFFFu, 32, 20, 0xFFFFFFFFu, 0xFFA0C0E0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(64, 64);
+    Picture picture(16, c.fill, c.corner);
+    const QuadRaster::Quad q = turned(32, 32, 32, c.degrees, c.alpha);
+    QuadRaster raster;
+    raster.paint(canvas.target(), kAll, picture.source(), &q, 1, c.additive);
+    EXPECT_EQ(canvas.at(c.cornerX, c.cornerY), c.cornerWant);
+    EXPECT_EQ(canvas.at(64 - c.cornerX, 64 - c.cornerY), c.fillWant) << "the opposite quarter";
+    EXPECT_EQ(canvas.at(2, 2), kWater) << "outside the picture";
+  }
+}
+
+TEST(QuadRasterTest, KeepsToTheClipAndTheTarget) {
+  Canvas canvas(64, 64);
+  Picture picture(16, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  // Reaches past every edge of the target.
+  const QuadRaster::Quad q = turned(32, 32, 120, 30);
+  QuadRaster raster;
+  raster.paint(canvas.target(), QuadRaster::Clip{10, 20, 40, 50}, picture.source(), &q, 1, false);
+  int painted = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x >= 10 && x < 40 && y >= 20 && y < 50;
+      EXPECT_EQ(canvas.at(x, y), inside ? 0xFFFFFFFFu : kWater) << x << "," << y;
+      painted += canvas.at(x, y) != kWater;
+    }
+  }
+  EXPECT_EQ(painted, 30 * 30);
+}
+
+// Sharing rows with the helper thread paints the very same pixels, in the same order.
+TEST(QuadRasterTest, TheHelperThreadPaintsWhatOneThreadWould) {
+  Picture picture(16, 0x80FF8000u, 0xC00080FFu);
+  std::vector<QuadRaster::Quad> quads;
+  for (int i = 0; i < 60; ++i) {
+    QuadRaster::Quad q = turned(16.0f + (i * 37) % 200, 16.0f + (i * 53) % 120, 40, i * 13.0f, 200);
+    q.tint[1] = static_cast<uint8_t>(i * 4);
+    quads.push_back(q);
+  }
+  const QuadRaster::Clip clip{0, 0, 240, 160};
+  Canvas together(240, 160);
+  Canvas oneByOne(240, 160);
+  QuadRaster raster;
+  raster.paint(together.target(), clip, picture.source(), quads.data(), static_cast<int>(quads.size()), false);
+  for (const QuadRaster::Quad& q : quads) raster.paint(oneByOne.target(), clip, picture.source(), &q, 1, false);
+  EXPECT_EQ(together.pixels, oneByOne.pixels);
+}
+
+}  // namespace
