@@ -103,8 +103,9 @@ inline uint32_t scale2(uint32_t c, uint32_t m) {
   return static_cast<uint32_t>((static_cast<uint64_t>(c * m) * 66052u + (1u << 31)) >> 32);
 }
 
-// The pixel loop, one copy for each blend and for untinted pictures (most of the fish).
-template <bool kAdditive, bool kPlain>
+// The pixel loop, one copy for each blend, for untinted pictures (most of the fish), and
+// for rows whose texels all lie inside the picture (most of them), which need no clamps.
+template <bool kAdditive, bool kPlain, bool kClamp>
 void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& source, const QuadRaster::Quad& q) {
   // Everything the loop reads, in locals: the pixel writes could otherwise alias them.
   int32_t u = span.u;
@@ -118,8 +119,8 @@ void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& sourc
   uint32_t* out = span.out;
   uint32_t* const end = out + span.length;
   for (; out != end; ++out, u += du, v += dv) {
-    const int tx = std::clamp(u >> 16, minTx, maxTx);
-    const int ty = std::clamp(v >> 16, minTy, maxTy);
+    const int tx = kClamp ? std::clamp(u >> 16, minTx, maxTx) : u >> 16;
+    const int ty = kClamp ? std::clamp(v >> 16, minTy, maxTy) : v >> 16;
     const uint32_t texel = texels[ty * pitch + tx];
     const uint32_t alpha = div255((texel >> 24) * tintAlpha);
     if (alpha == 0) continue;
@@ -181,11 +182,20 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
   uint32_t* const out = target.data + static_cast<std::ptrdiff_t>(y) * target.pitch + xStart;
   const Span span{out, xEnd - xStart, u, v, du, dv};
   const bool plain = q.tint[0] == 255 && q.tint[1] == 255 && q.tint[2] == 255;
-  if (additive) {
-    plain ? paintSpan<true, true>(span, s, source, q) : paintSpan<true, false>(span, s, source, q);
-  } else {
-    plain ? paintSpan<false, true>(span, s, source, q) : paintSpan<false, false>(span, s, source, q);
-  }
+  // u and v run linearly, so the row stays inside the picture if both its ends do.
+  const auto inside = [](int64_t first, int64_t last, int lo, int hi) {
+    return std::min(first, last) >= (int64_t{lo} << 16) && std::max(first, last) < (int64_t{hi + 1} << 16);
+  };
+  const int64_t steps = xEnd - xStart - 1;
+  const bool clamp = !inside(u, u + du * steps, s.minTx, s.maxTx) || !inside(v, v + dv * steps, s.minTy, s.maxTy);
+  using Paint = void (*)(const Span&, const Setup&, const QuadRaster::Pixels&, const QuadRaster::Quad&);
+  static constexpr Paint kPaint[2][2][2] = {
+      {{paintSpan<false, false, false>, paintSpan<false, false, true>},
+       {paintSpan<false, true, false>, paintSpan<false, true, true>}},
+      {{paintSpan<true, false, false>, paintSpan<true, false, true>},
+       {paintSpan<true, true, false>, paintSpan<true, true, true>}},
+  };
+  kPaint[additive][plain][clamp](span, s, source, q);
 }
 
 }  // namespace

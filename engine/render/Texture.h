@@ -31,7 +31,8 @@ class Texture : public Object {
   // From now on pictures from files are uploaded to `device` as they are decoded, and the
   // ones already decoded are uploaded now; all of them then drop their pixels. nullptr (or
   // that renderer going) ends it. Pictures go up to it in `pixelFormat` (an SDL pixel
-  // format): a software device blends fastest onto its own pixels' channel order. With
+  // format with alpha; opaque ones without it): a software device blends fastest onto its
+  // own pixels' channel order, and copies an opaque picture in its own format. With
   // `lockable` its textures can be locked to read them (software devices only: there the
   // lock hands out the one copy of the pixels).
   static void useDevice(SDL_Renderer* device, uint32_t pixelFormat, bool lockable);
