@@ -208,6 +208,8 @@ void SdlRenderer::beginFrame(const Rgba& clear) {
   batchXy_.clear();
   batchUv_.clear();
   batchColor_.clear();
+  runs_.clear();
+  runFirst_ = 0;
   batchTexture_ = nullptr;
   clips_.clear();
   drawCalls_ = 0;
@@ -220,7 +222,7 @@ void SdlRenderer::beginFrame(const Rgba& clear) {
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) {
   if (vertices == nullptr || count < 3) return;
   count -= count % 3;
-  if (!batchXy_.empty() && (texture != batchTexture_ || mode != batchMode_)) flush();
+  if (pending() > 0 && (texture != batchTexture_ || mode != batchMode_)) flush();
   batchTexture_ = texture;
   batchMode_ = mode;
   for (int i = 0; i < count; ++i) {
@@ -241,29 +243,36 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 }
 
 void SdlRenderer::flush() {
-  if (batchXy_.empty()) return;
-  SDL_Texture* device = nullptr;
-  SDL_BlendMode blend = sdlBlend(batchMode_);
-  if (batchTexture_ != nullptr) {
-    device = batchTexture_->deviceTexture(renderer_.get());
-    if (device == nullptr) {
-      batchXy_.clear();
-      batchUv_.clear();
-      batchColor_.clear();
-      return;
-    }
-    // An opaque picture at full alpha (the water) looks the same copied as blended, and a
-    // software renderer copies many times faster.
-    if (blend == SDL_BLENDMODE_BLEND && batchTexture_->isOpaque() && batchFullyOpaque()) blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(device, blend);
+  const int count = pending();
+  if (count == 0) return;
+  if (turned_) {
+    // Held to the frame's end; drawing never changes a picture.
+    runs_.push_back(Run{Handle<Texture>(const_cast<Texture*>(batchTexture_)), batchMode_, runFirst_, count,
+                        !clips_.empty(), clips_.empty() ? Rect() : clips_.back()});
+    runFirst_ += count;
+    return;
   }
-  SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
-  if (!(turned_ && device != nullptr && paintTurned(device, blend == SDL_BLENDMODE_ADD))) {
-    submit(device, 0, static_cast<int>(batchXy_.size() / 2));
-  }
+  drawRun(batchTexture_, batchMode_, 0, count, clips_.empty() ? nullptr : &clips_.back());
   batchXy_.clear();
   batchUv_.clear();
   batchColor_.clear();
+}
+
+void SdlRenderer::drawRun(const Texture* texture, BlendMode mode, int first, int count, const Rect* clip) {
+  SDL_Texture* device = nullptr;
+  SDL_BlendMode blend = sdlBlend(mode);
+  if (texture != nullptr) {
+    device = texture->deviceTexture(renderer_.get());
+    if (device == nullptr) return;
+    // An opaque picture at full alpha (the water) looks the same copied as blended, and a
+    // software renderer copies many times faster.
+    if (blend == SDL_BLENDMODE_BLEND && texture->isOpaque() && fullyOpaque(first, count)) blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(device, blend);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
+  if (!(turned_ && device != nullptr && paintTurned(device, blend == SDL_BLENDMODE_ADD, first, count, clip))) {
+    submit(device, first, count);
+  }
 }
 
 void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
@@ -277,19 +286,19 @@ void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
   ++drawCalls_;
 }
 
-bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive) {
+bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive, int first, int count, const Rect* clipped) {
   // The quad builder's two triangles: top left, top right, bottom right; top left, bottom
   // right, bottom left.
   constexpr int kQuad = 6;
   constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 5;
-  const int vertices = static_cast<int>(batchXy_.size() / 2);
-  if (vertices % kQuad != 0) return false;
+  if (count % kQuad != 0) return false;
+  const int end = first + count;
   const auto x = [this](int v) { return batchXy_[2 * v]; };
   const auto y = [this](int v) { return batchXy_[2 * v + 1]; };
   const auto u = [this](int v) { return batchUv_[2 * v]; };
   const auto w = [this](int v) { return batchUv_[2 * v + 1]; };
   const auto same = [&](int a, int b) { return x(a) == x(b) && y(a) == y(b) && u(a) == u(b) && w(a) == w(b); };
-  for (int q = 0; q < vertices; q += kQuad) {
+  for (int q = first; q < end; q += kQuad) {
     if (!same(q, q + 3) || !same(q + 2, q + 4)) return false;  // not quads as the builder makes them
   }
   uint32_t format = 0;
@@ -315,8 +324,8 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive) {
     return !upright || mirrored;
   };
   QuadRaster::Clip clip{0, 0, screen->w, screen->h};
-  if (!clips_.empty()) {
-    const Rect& c = clips_.back();
+  if (clipped != nullptr) {
+    const Rect& c = *clipped;
     clip = QuadRaster::Clip{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
                             static_cast<int>(std::ceil(c.maxX())), static_cast<int>(std::ceil(c.maxY()))};
   }
@@ -342,8 +351,8 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive) {
     turnedQuads_.clear();
   };
 
-  int sdlFirst = 0;  // the first vertex SDL has not been given
-  for (int q = 0; q < vertices; q += kQuad) {
+  int sdlFirst = first;  // the first vertex SDL has not been given
+  for (int q = first; q < end; q += kQuad) {
     if (!ours(q)) continue;
     if (q > sdlFirst) {
       paintPending();
@@ -367,23 +376,23 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive) {
     turnedQuads_.push_back(quad);
   }
   paintPending();
-  submit(device, sdlFirst, vertices - sdlFirst);
+  submit(device, sdlFirst, end - sdlFirst);
   return true;
 }
 
-bool SdlRenderer::batchFullyOpaque() const {
-  for (std::size_t alpha = 3; alpha < batchColor_.size(); alpha += 4) {
-    if (batchColor_[alpha] != 255) return false;
+bool SdlRenderer::fullyOpaque(int first, int count) const {
+  for (int v = first; v < first + count; ++v) {
+    if (batchColor_[4 * v + 3] != 255) return false;
   }
   return true;
 }
 
-void SdlRenderer::applyClip() {
-  if (clips_.empty()) {
+void SdlRenderer::applyClip(const Rect* clip) {
+  if (clip == nullptr) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
-  const Rect& c = clips_.back();
+  const Rect& c = *clip;
   const SDL_Rect r{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
                    static_cast<int>(std::ceil(c.maxX()) - std::floor(c.minX())),
                    static_cast<int>(std::ceil(c.maxY()) - std::floor(c.minY()))};
@@ -403,17 +412,29 @@ void SdlRenderer::pushClip(const Rect& world) {
   Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
   if (!clips_.empty()) pixels = intersect(pixels, clips_.back());
   clips_.push_back(pixels);
-  applyClip();
+  if (!turned_) applyClip(&clips_.back());
 }
 
 void SdlRenderer::popClip() {
   flush();
   if (!clips_.empty()) clips_.pop_back();
-  applyClip();
+  if (!turned_) applyClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void SdlRenderer::endFrame() {
   flush();
+  // A software window rasterises here, its own painting and SDL's in the order drawn, so
+  // the frame's drawing (the walk, batching, vertices) is timed apart from the pixels.
+  for (const Run& run : runs_) {
+    applyClip(run.clipped ? &run.clip : nullptr);
+    drawRun(run.texture.get(), run.mode, run.first, run.count, run.clipped ? &run.clip : nullptr);
+  }
+  if (!runs_.empty()) applyClip(nullptr);
+  runs_.clear();
+  runFirst_ = 0;
+  batchXy_.clear();
+  batchUv_.clear();
+  batchColor_.clear();
   lastDrawCalls_ = drawCalls_;
   SDL_RenderFlush(renderer_.get());
   if (window_) {

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/QuadRaster.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,15 +76,20 @@ class SdlRenderer : public Renderer {
     void operator()(SDL_Surface* s) const;
   };
 
+  // Ends the batch being gathered: drawn now, or in a software window kept as a run.
   void flush();
-  // Every vertex of the pending batch at full alpha.
-  bool batchFullyOpaque() const;
-  // Hands the batch's vertices [first, first + count) to SDL.
+  int pending() const { return static_cast<int>(batchXy_.size() / 2) - runFirst_; }
+  // Draws vertices [first, first + count) of one texture and blend, inside `clip` (pixels,
+  // nullptr for none).
+  void drawRun(const Texture* texture, BlendMode mode, int first, int count, const Rect* clip);
+  // Every vertex of [first, first + count) at full alpha.
+  bool fullyOpaque(int first, int count) const;
+  // Hands vertices [first, first + count) to SDL.
   void submit(SDL_Texture* device, int first, int count);
-  // A software window: the batch's turned quads are painted by `turned_`, the rest by SDL,
-  // in order. False (nothing drawn) when the batch or the pixels do not allow it.
-  bool paintTurned(SDL_Texture* device, bool additive);
-  void applyClip();
+  // A software window: the run's turned quads are painted by `turned_`, the rest by SDL, in
+  // order. False (nothing drawn) when the run or the pixels do not allow it.
+  bool paintTurned(SDL_Texture* device, bool additive, int first, int count, const Rect* clip);
+  void applyClip(const Rect* clip);
   bool readBack(std::vector<uint8_t>& rgba) const;
 
   std::unique_ptr<SDL_Window, WindowFree> window_;
@@ -94,12 +101,25 @@ class SdlRenderer : public Renderer {
   Rect view_;
   std::vector<Rect> clips_;  // in pixels, already intersected
 
-  // The batch: consecutive triangles of one texture and blend mode.
+  // A batch drawn at the frame's end, with the clip it was drawn in.
+  struct Run {
+    Handle<Texture> texture;
+    BlendMode mode;
+    int first;
+    int count;
+    bool clipped;
+    Rect clip;
+  };
+
+  // The batch: consecutive triangles of one texture and blend mode. A software window keeps
+  // the whole frame's vertices, its batches as runs.
   const Texture* batchTexture_ = nullptr;
   BlendMode batchMode_ = BlendMode::Normal;
   std::vector<float> batchXy_;
   std::vector<float> batchUv_;
   std::vector<uint8_t> batchColor_;
+  std::vector<Run> runs_;
+  int runFirst_ = 0;  // the first vertex of the batch being gathered
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels
