@@ -19,6 +19,9 @@ SECONDS_TO_PLAY=$4
 MODE=${5:-window}
 shift $(($# < 5 ? $# : 5))
 HERE=$(cd "$(dirname "$0")" && pwd)
+for tool in /usr/bin/time pgrep; do
+  command -v "$tool" > /dev/null || { echo "play.sh needs $tool (Debian packages time and procps)" >&2; exit 2; }
+done
 LIB="$HERE/../../tests/integration/lib"
 mkdir -p "$OUT"
 rm -rf "$OUT/data"
