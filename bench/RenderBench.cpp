@@ -15,6 +15,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "fish/FishLogic.h"
 #include "game/GameScene.h"
 
 namespace {
@@ -53,7 +54,7 @@ class DummyWindow {
 };
 
 // What happens after the warm-up, before the measured frames.
-enum class Moment { Play, Bomb };
+enum class Moment { Play, Bomb, Tide };
 
 bool drawStorm(const StormSize& size, DrawnFrames& out, benchmark::State& state, Moment moment = Moment::Play,
                int measuredFrames = kMeasuredFrames) {
@@ -69,6 +70,11 @@ bool drawStorm(const StormSize& size, DrawnFrames& out, benchmark::State& state,
   engine.setRenderer(window.get());
   engine.setRendering(true);
   for (int i = 0; i < kWarmFrames; ++i) world.stormFrame(size);
+  if (moment == Moment::Tide) {
+    for (int i = 0; i < kBombWarmFrames; ++i) world.stormFrame(size);
+    FishLogic& logic = world.scene()->getFishLogic();
+    if (logic.canCallFishGroup()) logic.callFishGroup();
+  }
   if (moment == Moment::Bomb) {
     // Ten more seconds, so the slow big fish (the ones that explode) are in the water.
     for (int i = 0; i < kBombWarmFrames; ++i) world.stormFrame(size);
@@ -96,7 +102,10 @@ void report(benchmark::State& state, const DrawnFrames& f) {
   state.counters["ours_vs_rasteriser"] = f.ours.median() / f.rasteriser.median();
   state.counters["frame_ms"] = f.whole.median() * 1e3;
   state.counters["frame_p99_ms"] = f.whole.quantile(0.99) * 1e3;
+  state.counters["frame_max_ms"] = f.whole.quantile(1.0) * 1e3;
+  state.counters["rasteriser_max_ms"] = f.rasteriser.quantile(1.0) * 1e3;
   state.counters["draw_calls"] = f.drawCalls;
+  if (f.effects > 0) state.counters["effects"] = f.effects;
 }
 
 // The worst a player makes: about 90 fish, the cannon at level 10 firing and a few shots in
@@ -111,19 +120,24 @@ void BM_DrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The worst frames a player meets: the bomb at the realistic load, every fish on the screen
-// dying at once with its coins and the big ones' explosions, and the 1.5 s after it.
-void BM_DrawnBomb(benchmark::State& state) {
+// The realistic load through one of the game's heaviest moments.
+void drawMoment(benchmark::State& state, Moment moment, int measuredFrames) {
   DrawnFrames frames;
   for (auto _ : state) {
-    if (!drawStorm(StormSize{90, 6}, frames, state, Moment::Bomb, 90)) return;
+    if (!drawStorm(StormSize{90, 6}, frames, state, moment, measuredFrames)) return;
   }
   report(state, frames);
-  state.counters["frame_max_ms"] = frames.whole.quantile(1.0) * 1e3;
-  state.counters["rasteriser_max_ms"] = frames.rasteriser.quantile(1.0) * 1e3;
-  state.counters["effects"] = frames.effects;
 }
+
+// The worst frames a player meets: the bomb, every fish on the screen dying at once with
+// its coins and the big ones' explosions, and the 1.5 s after it.
+void BM_DrawnBomb(benchmark::State& state) { drawMoment(state, Moment::Bomb, 90); }
 BENCHMARK(BM_DrawnBomb)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A called fish tide: the fish rush out, the new water and the banner come in, and the
+// formation swims in behind them, over six seconds.
+void BM_DrawnTide(benchmark::State& state) { drawMoment(state, Moment::Tide, 360); }
+BENCHMARK(BM_DrawnTide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Drawn-frame cost (our side plus the rasteriser) as the fish grow, the shots held at the
 // realistic few; the ratio 800/100 should stay under 8.

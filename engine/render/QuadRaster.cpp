@@ -122,8 +122,13 @@ void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& sourc
     const int tx = kClamp ? std::clamp(u >> 16, minTx, maxTx) : u >> 16;
     const int ty = kClamp ? std::clamp(v >> 16, minTy, maxTy) : v >> 16;
     const uint32_t texel = texels[ty * pitch + tx];
+    if ((texel >> 24) == 0) continue;  // most of a fish's frame
     const uint32_t alpha = div255((texel >> 24) * tintAlpha);
     if (alpha == 0) continue;
+    if (!kAdditive && kPlain && alpha == 255) {
+      *out = texel;  // a fish's body: nothing shows through
+      continue;
+    }
     uint32_t r, g, b;  // the source's share of each channel
     if (kPlain) {
       uint32_t rb = (texel & 0xFF00FFu) * alpha + 0x800080u;
