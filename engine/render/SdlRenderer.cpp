@@ -214,9 +214,29 @@ void SdlRenderer::beginFrame(const Rgba& clear) {
   clips_.clear();
   drawCalls_ = 0;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  clear_ = clear;
+  if (!turned_) clearOutput();  // a software window clears at the frame's end, if it must
+}
+
+void SdlRenderer::clearOutput() {
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+  SDL_SetRenderDrawColor(renderer_.get(), clear_.r, clear_.g, clear_.b, clear_.a);
   SDL_RenderClear(renderer_.get());
+}
+
+bool SdlRenderer::firstRunCoversOutput() const {
+  if (runs_.empty()) return false;
+  const Run& run = runs_.front();
+  constexpr int kQuad = 6;  // top left, top right, bottom right, ...
+  if (run.clipped || run.count < kQuad || run.mode != BlendMode::Normal || !run.texture || !run.texture->isOpaque() ||
+      !fullyOpaque(run.first, kQuad)) {
+    return false;
+  }
+  const float* const xy = &batchXy_[2 * run.first];
+  const float left = xy[0], top = xy[1], right = xy[4], bottom = xy[5];
+  const bool upright = xy[2] == right && xy[3] == top && xy[10] == left && xy[11] == bottom;
+  return upright && left <= 0.0f && top <= 0.0f && right >= static_cast<float>(width_) &&
+         bottom >= static_cast<float>(height_);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) {
@@ -424,7 +444,9 @@ void SdlRenderer::popClip() {
 void SdlRenderer::endFrame() {
   flush();
   // A software window rasterises here, its own painting and SDL's in the order drawn, so
-  // the frame's drawing (the walk, batching, vertices) is timed apart from the pixels.
+  // the frame's drawing (the walk, batching, vertices) is timed apart from the pixels. The
+  // water that every screen starts with hides the clear: then it is not done.
+  if (turned_ && !firstRunCoversOutput()) clearOutput();
   for (const Run& run : runs_) {
     applyClip(run.clipped ? &run.clip : nullptr);
     drawRun(run.texture.get(), run.mode, run.first, run.count, run.clipped ? &run.clip : nullptr);

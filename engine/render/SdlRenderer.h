@@ -90,6 +90,9 @@ class SdlRenderer : public Renderer {
   // order. False (nothing drawn) when the run or the pixels do not allow it.
   bool paintTurned(SDL_Texture* device, bool additive, int first, int count, const Rect* clip);
   void applyClip(const Rect* clip);
+  void clearOutput();
+  // The frame's first quad is an opaque picture over the whole output.
+  bool firstRunCoversOutput() const;
   bool readBack(std::vector<uint8_t>& rgba) const;
 
   std::unique_ptr<SDL_Window, WindowFree> window_;
@@ -120,6 +123,7 @@ class SdlRenderer : public Renderer {
   std::vector<uint8_t> batchColor_;
   std::vector<Run> runs_;
   int runFirst_ = 0;  // the first vertex of the batch being gathered
+  Rgba clear_{0, 0, 0, 255};
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels

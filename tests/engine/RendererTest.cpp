@@ -277,6 +277,32 @@ TEST_F(RendererTest, TurnedAndUprightPicturesInAWindowKeepTheirPlacesAndOrder) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A frame that starts with an opaque picture over the whole window needs no clear; the
+// next one, which does not, still gets it.
+TEST_F(RendererTest, AWindowClearsUnlessItsFirstPictureCoversIt) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  writeSolidPng("water.png", 64, 64, 0x2040a0ff);
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    reef::Sprite* const water = add("water.png", 32, 32);
+    add("red.png", 10, 50);
+    r->captureNextFrame();
+    std::vector<uint8_t> shown = render(*r);
+    EXPECT_EQ(at(shown, 64, 40, 40), 0x2040a0ffu);
+    EXPECT_EQ(at(shown, 64, 10, 14), 0xff0000ffu);
+    water->removeFromParent(true);
+    r->captureNextFrame();
+    shown = render(*r);
+    EXPECT_EQ(at(shown, 64, 40, 40), 0x000000ffu) << "no water left behind";
+    EXPECT_EQ(at(shown, 64, 10, 14), 0xff0000ffu);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // Pictures from files live on the window's device only; what is made in memory keeps its
 // pixels; a second renderer still draws a picture whose pixels went to the window.
 TEST_F(RendererTest, PicturesFromFilesAreKeptOnceOnTheWindowsDevice) {
