@@ -21,14 +21,6 @@ inline uint32_t div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// Mixes two packed pixels channel by channel, `f` (0 to 255) parts in 256 of `b`.
-inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t g = 256 - f;
-  const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 // The x-interval (pixel centres) where a + b * x lies in [0, 1); false if none.
 bool inUnit(float a, float b, float& lo, float& hi) {
   if (std::fabs(b) < 1e-9f) {
@@ -64,8 +56,9 @@ bool setUp(const QuadRaster::Quad& q, const QuadRaster::Clip& clip, int texW, in
   if (std::fabs(det) < 1e-3f) return false;
   s.inv = 1.0f / det;
   const float y3 = q.y[1] + q.y[2] - q.y[0];
-  const float minY = std::min({q.y[0], q.y[1], q.y[2], y3});
-  const float maxY = std::max({q.y[0], q.y[1], q.y[2], y3});
+  // Far outside the target is as good as just outside, and stays an int.
+  const float minY = std::clamp(std::min({q.y[0], q.y[1], q.y[2], y3}), -1e6f, 1e6f);
+  const float maxY = std::clamp(std::max({q.y[0], q.y[1], q.y[2], y3}), -1e6f, 1e6f);
   s.rowStart = std::max(clip.y0, static_cast<int>(std::ceil(minY - 0.5f)));
   s.rowEnd = std::min(clip.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
   if (s.rowStart >= s.rowEnd) return false;
@@ -76,7 +69,7 @@ bool setUp(const QuadRaster::Quad& q, const QuadRaster::Clip& clip, int texW, in
   s.v0 = q.v[0] * static_cast<float>(texH);
   s.dv_ds = (q.v[1] - q.v[0]) * static_cast<float>(texH);
   s.dv_dt = (q.v[2] - q.v[0]) * static_cast<float>(texH);
-  // Filtering stays inside the picture's own rectangle of an atlas.
+  // Sampling stays inside the picture's own rectangle of an atlas.
   const float u3 = q.u[1] + q.u[2] - q.u[0];
   const float v3 = q.v[1] + q.v[2] - q.v[0];
   constexpr float kEdge = 1e-3f;

@@ -4,9 +4,10 @@
 // SDL's software renderer draws a quad that is not axis-aligned as two triangles, each over
 // its whole bounding box, working every pixel out with two 64-bit divisions and per-format
 // lookups, and samples it nearest: after a bomb, the spinning explosion particles made that
-// nine tenths of a frame. Here a parallelogram is painted row by row, its texture coordinates
-// stepped in fixed point, filtered bilinearly (as the GPU path filters), transparent texels
-// skipped; when there is enough to paint, a helper thread takes every other band of rows.
+// three quarters of a frame. Here a parallelogram is painted row by row, its texture
+// coordinates stepped in fixed point and sampled nearest (as SDL's triangles are), clear
+// texels skipped; when there is enough to paint, a helper thread takes every other band of
+// rows.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

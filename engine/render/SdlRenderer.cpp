@@ -67,6 +67,13 @@ uint32_t devicePixelFormat(SDL_Window* window, bool software) {
   }
 }
 
+// The whole pixels a clip in pixels touches.
+SDL_Rect wholePixels(const Rect& c) {
+  const int x0 = static_cast<int>(std::floor(c.minX()));
+  const int y0 = static_cast<int>(std::floor(c.minY()));
+  return SDL_Rect{x0, y0, static_cast<int>(std::ceil(c.maxX())) - x0, static_cast<int>(std::ceil(c.maxY())) - y0};
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.minX(), b.minX());
   const float y0 = std::max(a.minY(), b.minY());
@@ -345,9 +352,8 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive, int first, int
   };
   QuadRaster::Clip clip{0, 0, screen->w, screen->h};
   if (clipped != nullptr) {
-    const Rect& c = *clipped;
-    clip = QuadRaster::Clip{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
-                            static_cast<int>(std::ceil(c.maxX())), static_cast<int>(std::ceil(c.maxY()))};
+    const SDL_Rect r = wholePixels(*clipped);
+    clip = QuadRaster::Clip{r.x, r.y, r.x + r.w, r.y + r.h};
   }
   const auto paintPending = [&] {
     if (turnedQuads_.empty()) return;
@@ -412,10 +418,7 @@ void SdlRenderer::applyClip(const Rect* clip) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
-  const Rect& c = *clip;
-  const SDL_Rect r{static_cast<int>(std::floor(c.minX())), static_cast<int>(std::floor(c.minY())),
-                   static_cast<int>(std::ceil(c.maxX()) - std::floor(c.minX())),
-                   static_cast<int>(std::ceil(c.maxY()) - std::floor(c.minY()))};
+  const SDL_Rect r = wholePixels(*clip);
   if (r.w <= 0 || r.h <= 0) {
     // An empty clip must hide everything; SDL reads a zero-size rectangle as "no clip".
     const SDL_Rect nothing{-2, -2, 1, 1};

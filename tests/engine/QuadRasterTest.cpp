@@ -90,21 +90,24 @@ TEST(QuadRasterTest, PaintsTurnedPicturesWithTheirBlend) {
 }
 
 TEST(QuadRasterTest, KeepsToTheClipAndTheTarget) {
-  Canvas canvas(64, 64);
-  Picture picture(16, 0xFFFFFFFFu, 0xFFFFFFFFu);
-  // Reaches past every edge of the target.
-  const QuadRaster::Quad q = turned(32, 32, 120, 30);
-  QuadRaster raster;
-  raster.paint(canvas.target(), QuadRaster::Clip{10, 20, 40, 50}, picture.source(), &q, 1, false);
-  int painted = 0;
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const bool inside = x >= 10 && x < 40 && y >= 20 && y < 50;
-      EXPECT_EQ(canvas.at(x, y), inside ? 0xFFFFFFFFu : kWater) << x << "," << y;
-      painted += canvas.at(x, y) != kWater;
+  // Each reaches past every edge of the target, the second by far more than an int holds.
+  for (const float side : {120.0f, 1e12f}) {
+    SCOPED_TRACE(side);
+    Canvas canvas(64, 64);
+    Picture picture(16, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    const QuadRaster::Quad q = turned(32, 32, side, 30);
+    QuadRaster raster;
+    raster.paint(canvas.target(), QuadRaster::Clip{10, 20, 40, 50}, picture.source(), &q, 1, false);
+    int painted = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= 10 && x < 40 && y >= 20 && y < 50;
+        EXPECT_EQ(canvas.at(x, y), inside ? 0xFFFFFFFFu : kWater) << x << "," << y;
+        painted += canvas.at(x, y) != kWater;
+      }
     }
+    EXPECT_EQ(painted, 30 * 30);
   }
-  EXPECT_EQ(painted, 30 * 30);
 }
 
 // Sharing rows with the helper thread paints the very same pixels, in the same order.
