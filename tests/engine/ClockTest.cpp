@@ -32,7 +32,9 @@ TEST(ClockTest, EpochTimesAgreeWithTheSystem) {
   const int64_t before = static_cast<int64_t>(std::time(nullptr));
   const int64_t seconds = reef::Clock::epochSeconds();
   const uint64_t millis = reef::Clock::epochMillis();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr));
+  // time() reads the kernel's coarse clock, which can trail the precise one by a tick: just
+  // after a second begins it may still say the one before.
+  const int64_t after = static_cast<int64_t>(std::time(nullptr)) + 1;
   EXPECT_GE(seconds, before);
   EXPECT_LE(seconds, after);
   EXPECT_GE(millis / 1000, static_cast<uint64_t>(before));
