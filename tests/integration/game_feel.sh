@@ -18,17 +18,8 @@ scratch_work
 # Room 1's kinds come every second or two and are always caught at a multiplier of 10, the
 # first of them at 60: a shot at any level that nets one pays 60 shot prices, a big win.
 cp -r "$ASSETS" "$WORK/assets"
-PYTHONPATH="$(dirname "$0")/lib" python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
-import sys
-from dumps import table_read, table_write
-rows = table_read(sys.argv[1])
-for row in rows:
-    if 1 <= row["id"] <= 12:
-        row["defeatProbability"] = 1.0
-        row["rate"] = "60_60" if row["id"] == 1 else "10_10"
-        row["appearInterval"] = "1_2"
-table_write(sys.argv[1], rows)
-PY
+PYTHONPATH="$(dirname "$0")/lib" python3 -c 'import sys, dumps
+dumps.catch_room_one(sys.argv[1], {"rate": "10_10", "appearInterval": "1_2"}, {"rate": "60_60"})' "$WORK/assets"
 ASSETS="$WORK/assets"
 
 # shown_gold NAME GOLD SEED: a store in $WORK/NAME whose player shows GOLD. A first run

@@ -10,18 +10,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 cp -r "$ASSETS" "$WORK/assets"
-PYTHONPATH="$(dirname "$0")/lib" python3 - "$WORK/assets/configs/datas/fishmodel.frefile" <<'PY'
-import sys
-from dumps import table_read, table_write
-rows = table_read(sys.argv[1])
-for row in rows:
-    if 1 <= row["id"] <= 12:
-        row["defeatProbability"] = 1.0
-        row["rate"] = "10_10"
-first = next(row for row in rows if row["id"] == 1)
-first["reslId"] = 1015
-table_write(sys.argv[1], rows)
-PY
+PYTHONPATH="$(dirname "$0")/lib" python3 -c 'import sys, dumps
+dumps.catch_room_one(sys.argv[1], {"rate": "10_10"}, {"reslId": 1015})' "$WORK/assets"
 
 run() {  # run NAME SCRIPT: room 1, seeded, one store for the session and its restart
   printf '%b' "$2" > "$WORK/$1.txt"

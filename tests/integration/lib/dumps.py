@@ -109,3 +109,17 @@ def table_write(path, rows):
     mask = open(path, 'rb').read(1)[0] ^ ord('W')
     text = base64.b64encode(json.dumps(rows).encode())
     open(path, 'wb').write(bytes(b ^ mask for b in text))
+
+
+def catch_room_one(assets, every, first=None):
+    """A fixture in an asset tree: room 1's kinds (ids 1 to 12) are always caught and take
+    the fields in `every`; kind 1 also takes those in `first`."""
+    path = "%s/configs/datas/fishmodel.frefile" % assets
+    rows = table_read(path)
+    for row in rows:
+        if 1 <= row["id"] <= 12:
+            row["defeatProbability"] = 1.0
+            row.update(every)
+            if row["id"] == 1:
+                row.update(first or {})
+    table_write(path, rows)
