@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace reef {
 
@@ -10,7 +11,7 @@ namespace {
 
 // Rows go to the two threads in bands this tall, so both get a share of any one picture.
 constexpr int kBand = 8;
-// Below this many pixels in one call, waking the helper costs more than it saves.
+// Below this many pixels to paint, waking the helper costs more than it saves.
 constexpr float kShareAbove = 20000.0f;
 // How long the helper waits for the next job before it sleeps.
 constexpr std::chrono::microseconds kStayAwake{300};
@@ -21,24 +22,35 @@ inline uint32_t div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// The x-interval (pixel centres) where a + b * x lies in [0, 1); false if none.
-bool inUnit(float a, float b, float& lo, float& hi) {
-  if (std::fabs(b) < 1e-9f) {
+// 16.16 fixed point, rounded half away from zero as lround does, without its library call.
+inline int32_t toFixed(float x) {
+  const float scaled = x * 65536.0f;
+  return static_cast<int32_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+}
+
+// The x-interval (pixel centres) where a + b * x lies in [0, 1); false if none. `invB` is
+// 1 / b, or 0 where b is too small to matter.
+bool inUnit(float a, float invB, float& lo, float& hi) {
+  if (invB == 0.0f) {
     if (a < 0.0f || a >= 1.0f) return false;
     lo = -1e9f;
     hi = 1e9f;
     return true;
   }
-  const float p = -a / b;
-  const float q = (1.0f - a) / b;
+  const float p = -a * invB;
+  const float q = (1.0f - a) * invB;
   lo = std::min(p, q);
   hi = std::max(p, q);
   return true;
 }
 
+// What every row of a quad shares. The picture's own coordinates s and t run linearly
+// along a row, s = as + bs * x, and from row to row, as = asBase + asStep * dy.
 struct Setup {
-  float x0, y0, e1x, e1y, e2x, e2y, inv;
+  float y0;
+  float bs, bt, invBs, invBt, asBase, asStep, atBase, atStep;
   float u0, du_ds, du_dt, v0, dv_ds, dv_dt;
+  int32_t du, dv;  // texels a pixel, 16.16
   int rowStart, rowEnd;
   int minTx, maxTx, minTy, maxTy;
 };
@@ -46,15 +58,24 @@ struct Setup {
 // The quad's edges, its rows inside the clip and the texels it may read; false if it
 // covers nothing.
 bool setUp(const QuadRaster::Quad& q, const QuadRaster::Clip& clip, int texW, int texH, Setup& s) {
-  s.x0 = q.x[0];
+  if (q.alpha == 0) return false;  // faded out: paints nothing
+  const float x0 = q.x[0];
   s.y0 = q.y[0];
-  s.e1x = q.x[1] - q.x[0];
-  s.e1y = q.y[1] - q.y[0];
-  s.e2x = q.x[2] - q.x[0];
-  s.e2y = q.y[2] - q.y[0];
-  const float det = s.e1x * s.e2y - s.e1y * s.e2x;
+  const float e1x = q.x[1] - q.x[0];
+  const float e1y = q.y[1] - q.y[0];
+  const float e2x = q.x[2] - q.x[0];
+  const float e2y = q.y[2] - q.y[0];
+  const float det = e1x * e2y - e1y * e2x;
   if (std::fabs(det) < 1e-3f) return false;
-  s.inv = 1.0f / det;
+  const float inv = 1.0f / det;
+  s.bs = e2y * inv;
+  s.bt = -e1y * inv;
+  s.invBs = std::fabs(s.bs) < 1e-9f ? 0.0f : 1.0f / s.bs;
+  s.invBt = std::fabs(s.bt) < 1e-9f ? 0.0f : 1.0f / s.bt;
+  s.asBase = -x0 * e2y * inv;
+  s.asStep = -e2x * inv;
+  s.atBase = x0 * e1y * inv;
+  s.atStep = e1x * inv;
   const float y3 = q.y[1] + q.y[2] - q.y[0];
   // Far outside the target is as good as just outside, and stays an int.
   const float minY = std::clamp(std::min({q.y[0], q.y[1], q.y[2], y3}), -1e6f, 1e6f);
@@ -69,6 +90,8 @@ bool setUp(const QuadRaster::Quad& q, const QuadRaster::Clip& clip, int texW, in
   s.v0 = q.v[0] * static_cast<float>(texH);
   s.dv_ds = (q.v[1] - q.v[0]) * static_cast<float>(texH);
   s.dv_dt = (q.v[2] - q.v[0]) * static_cast<float>(texH);
+  s.du = toFixed(s.bs * s.du_ds + s.bt * s.du_dt);
+  s.dv = toFixed(s.bs * s.dv_ds + s.bt * s.dv_dt);
   // Sampling stays inside the picture's own rectangle of an atlas.
   const float u3 = q.u[1] + q.u[2] - q.u[0];
   const float v3 = q.v[1] + q.v[2] - q.v[0];
@@ -91,14 +114,59 @@ struct Span {
   int32_t u, v, du, dv;
 };
 
-// c * m / 65025, rounded: a channel scaled by a tint and an alpha at once.
-inline uint32_t scale2(uint32_t c, uint32_t m) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(c * m) * 66052u + (1u << 31)) >> 32);
+// a and b mixed, all four channels, b weighing f / 256.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
 }
 
-// The pixel loop, one copy for each blend, for untinted pictures (most of the fish), and
-// for rows whose texels all lie inside the picture (most of them), which need no clamps.
-template <bool kAdditive, bool kPlain, bool kClamp>
+// How a row reads its picture: the nearest texel, needing no clamps when the whole row
+// lies inside the picture (most rows); or between the four nearest, on a row that may
+// cross the picture's rows or on one that keeps to the same two (an upright picture's).
+enum class Sampling { Inside, Clamped, Smooth, SmoothRow };
+
+// Texels tinted and blended onto `n` pixels, over or added. No branches, so that the
+// compiler works on several pixels at once; a clear texel leaves its pixel as it was.
+template <bool kAdditive, bool kPlain>
+void blend(uint32_t* out, const uint32_t* texel, int n, uint32_t tint0, uint32_t tint1, uint32_t tint2,
+           uint32_t tintAlpha) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t t = texel[i];
+    const uint32_t alpha = div255((t >> 24) * tintAlpha);
+    uint32_t r, g, b;  // the source's share of each channel
+    if (kPlain) {
+      uint32_t rb = (t & 0xFF00FFu) * alpha + 0x800080u;
+      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+      r = rb >> 16;
+      b = rb & 0xFFu;
+      g = div255(((t >> 8) & 0xFFu) * alpha);
+    } else {
+      r = div255(div255(((t >> 16) & 0xFFu) * tint0) * alpha);
+      g = div255(div255(((t >> 8) & 0xFFu) * tint1) * alpha);
+      b = div255(div255((t & 0xFFu) * tint2) * alpha);
+    }
+    const uint32_t d = out[i];
+    if (kAdditive) {
+      r = std::min(255u, ((d >> 16) & 0xFFu) + r);
+      g = std::min(255u, ((d >> 8) & 0xFFu) + g);
+      b = std::min(255u, (d & 0xFFu) + b);
+      out[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    } else {
+      // The destination's share, two channels a multiply.
+      const uint32_t keep = 255 - alpha;
+      uint32_t rb = (d & 0xFF00FFu) * keep + 0x800080u;
+      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+      uint32_t ag = ((d >> 8) & 0xFF00FFu) * keep + 0x800080u;
+      ag = ((ag + ((ag >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+      out[i] = (((ag >> 16) + alpha) << 24) | (((rb >> 16) + r) << 16) | (((ag & 0xFFu) + g) << 8) | ((rb & 0xFFu) + b);
+    }
+  }
+}
+
+// One row: its texels read a stretch at a time, one copy for each blend, for untinted
+// pictures (most of the fish), and for each way of sampling.
+template <bool kAdditive, bool kPlain, Sampling kSampling>
 void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& source, const QuadRaster::Quad& q) {
   // Everything the loop reads, in locals: the pixel writes could otherwise alias them.
   int32_t u = span.u;
@@ -108,60 +176,79 @@ void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& sourc
   const int minTx = s.minTx, maxTx = s.maxTx, minTy = s.minTy, maxTy = s.maxTy;
   const uint32_t* const texels = source.data;
   const std::ptrdiff_t pitch = source.pitch;
-  const uint32_t tint0 = q.tint[0], tint1 = q.tint[1], tint2 = q.tint[2], tintAlpha = q.alpha;
-  uint32_t* out = span.out;
-  uint32_t* const end = out + span.length;
-  for (; out != end; ++out, u += du, v += dv) {
-    const int tx = kClamp ? std::clamp(u >> 16, minTx, maxTx) : u >> 16;
-    const int ty = kClamp ? std::clamp(v >> 16, minTy, maxTy) : v >> 16;
-    const uint32_t texel = texels[ty * pitch + tx];
-    if ((texel >> 24) == 0) continue;  // most of a fish's frame
-    const uint32_t alpha = div255((texel >> 24) * tintAlpha);
-    if (alpha == 0) continue;
-    if (!kAdditive && kPlain && alpha == 255) {
-      *out = texel;  // a fish's body: nothing shows through
+  // Smooth sampling: the two texel rows, and the columns either side of the sample, mixed
+  // down the rows. A picture drawn larger keeps its columns for several pixels.
+  constexpr bool kSmooth = kSampling == Sampling::Smooth || kSampling == Sampling::SmoothRow;
+  const uint32_t* row0 = texels;
+  const uint32_t* row1 = texels;
+  uint32_t fy = 0;
+  int columns = INT32_MIN;  // the column the two were mixed for
+  uint32_t left = 0, right = 0;
+  const auto rows = [&](int32_t sv) {
+    row0 = texels + std::clamp(sv >> 16, minTy, maxTy) * pitch;
+    row1 = texels + std::clamp((sv >> 16) + 1, minTy, maxTy) * pitch;
+    fy = (static_cast<uint32_t>(sv) >> 8) & 0xFFu;
+  };
+  if (kSampling == Sampling::SmoothRow) rows(v - 0x8000);  // texel centres lie half a texel in
+  constexpr int kChunk = 16;
+  uint32_t chunk[kChunk];
+  uint32_t lefts[kChunk], rights[kChunk], weights[kChunk];  // smooth: what each texel mixes
+  for (int done = 0; done < span.length; done += kChunk) {
+    const int n = std::min(kChunk, span.length - done);
+    uint32_t any = 0, all = 0xFFFFFFFFu;  // the texels' bits, or-ed and and-ed
+    const uint32_t* texel = chunk;
+    if (kSampling == Sampling::Inside && du == 0x10000 && dv == 0) {
+      texel = texels + (v >> 16) * pitch + (u >> 16);  // texel for texel: the picture's own row
+      u += n * du;
+    } else if (kSmooth) {
+      for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int32_t su = u - 0x8000;
+        if (kSampling == Sampling::Smooth) {
+          rows(v - 0x8000);
+          columns = INT32_MIN;
+        }
+        if ((su >> 16) != columns) {
+          columns = su >> 16;
+          const int x0 = std::clamp(columns, minTx, maxTx);
+          const int x1 = std::clamp(columns + 1, minTx, maxTx);
+          left = mix(row0[x0], row1[x0], fy);
+          right = mix(row0[x1], row1[x1], fy);
+        }
+        lefts[i] = left;
+        rights[i] = right;
+        weights[i] = (static_cast<uint32_t>(su) >> 8) & 0xFFu;
+      }
+      // Apart from the loop above, so that the compiler mixes several at once.
+      for (int i = 0; i < n; ++i) chunk[i] = mix(lefts[i], rights[i], weights[i]);
+    } else {
+      const bool clamp = kSampling == Sampling::Clamped;
+      for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int tx = clamp ? std::clamp(u >> 16, minTx, maxTx) : u >> 16;
+        const int ty = clamp ? std::clamp(v >> 16, minTy, maxTy) : v >> 16;
+        chunk[i] = texels[ty * pitch + tx];
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      any |= texel[i];
+      all &= texel[i];
+    }
+    uint32_t* const out = span.out + done;
+    if ((any >> 24) == 0) continue;  // all clear: most of a fish's frame
+    if (!kAdditive && kPlain && q.alpha == 255 && (all >> 24) == 0xFF) {
+      std::memcpy(out, texel, static_cast<std::size_t>(n) * sizeof(uint32_t));  // a fish's body
       continue;
     }
-    uint32_t r, g, b;  // the source's share of each channel
-    if (kPlain) {
-      uint32_t rb = (texel & 0xFF00FFu) * alpha + 0x800080u;
-      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-      r = rb >> 16;
-      b = rb & 0xFFu;
-      g = div255(((texel >> 8) & 0xFFu) * alpha);
-    } else {
-      r = scale2((texel >> 16) & 0xFFu, tint0 * alpha);
-      g = scale2((texel >> 8) & 0xFFu, tint1 * alpha);
-      b = scale2(texel & 0xFFu, tint2 * alpha);
-    }
-    const uint32_t d = *out;
-    if (kAdditive) {
-      r = std::min(255u, ((d >> 16) & 0xFFu) + r);
-      g = std::min(255u, ((d >> 8) & 0xFFu) + g);
-      b = std::min(255u, (d & 0xFFu) + b);
-      *out = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
-    } else {
-      // The destination's share, two channels a multiply.
-      const uint32_t keep = 255 - alpha;
-      uint32_t rb = (d & 0xFF00FFu) * keep + 0x800080u;
-      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-      uint32_t ag = ((d >> 8) & 0xFF00FFu) * keep + 0x800080u;
-      ag = ((ag + ((ag >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-      *out = (((ag >> 16) + alpha) << 24) | (((rb >> 16) + r) << 16) | (((ag & 0xFFu) + g) << 8) | ((rb & 0xFFu) + b);
-    }
+    blend<kAdditive, kPlain>(out, texel, n, q.tint[0], q.tint[1], q.tint[2], q.alpha);
   }
 }
 
 void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixels& target,
-              const QuadRaster::Pixels& source, const QuadRaster::Clip& clip, int y, bool additive) {
-  // s and t, the picture's own coordinates, run linearly along the row: s = as + bs * x.
+              const QuadRaster::Batch& batch, const QuadRaster::Clip& clip, int y) {
   const float dy = static_cast<float>(y) + 0.5f - s.y0;
-  const float bs = s.e2y * s.inv;
-  const float as = (-s.x0 * s.e2y - dy * s.e2x) * s.inv;
-  const float bt = -s.e1y * s.inv;
-  const float at = (s.e1x * dy + s.x0 * s.e1y) * s.inv;
+  const float as = s.asBase + s.asStep * dy;
+  const float at = s.atBase + s.atStep * dy;
   float loS, hiS, loT, hiT;
-  if (!inUnit(as, bs, loS, hiS) || !inUnit(at, bt, loT, hiT)) return;
+  if (!inUnit(as, s.invBs, loS, hiS) || !inUnit(at, s.invBt, loT, hiT)) return;
   const float lo = std::max(loS, loT);
   const float hi = std::min(hiS, hiT);
   const int xStart = std::max(clip.x0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
@@ -169,13 +256,12 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
   if (xStart >= xEnd) return;
 
   const float px = static_cast<float>(xStart) + 0.5f;
-  const float s0 = as + bs * px;
-  const float t0 = at + bt * px;
-  constexpr float kOne = 65536.0f;
-  int32_t u = static_cast<int32_t>(std::lround((s.u0 + s0 * s.du_ds + t0 * s.du_dt) * kOne));
-  int32_t v = static_cast<int32_t>(std::lround((s.v0 + s0 * s.dv_ds + t0 * s.dv_dt) * kOne));
-  const int32_t du = static_cast<int32_t>(std::lround((bs * s.du_ds + bt * s.du_dt) * kOne));
-  const int32_t dv = static_cast<int32_t>(std::lround((bs * s.dv_ds + bt * s.dv_dt) * kOne));
+  const float s0 = as + s.bs * px;
+  const float t0 = at + s.bt * px;
+  const int32_t u = toFixed(s.u0 + s0 * s.du_ds + t0 * s.du_dt);
+  const int32_t v = toFixed(s.v0 + s0 * s.dv_ds + t0 * s.dv_dt);
+  const int32_t du = s.du;
+  const int32_t dv = s.dv;
 
   uint32_t* const out = target.data + static_cast<std::ptrdiff_t>(y) * target.pitch + xStart;
   const Span span{out, xEnd - xStart, u, v, du, dv};
@@ -186,14 +272,26 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
   };
   const int64_t steps = xEnd - xStart - 1;
   const bool clamp = !inside(u, u + du * steps, s.minTx, s.maxTx) || !inside(v, v + dv * steps, s.minTy, s.maxTy);
+  if (batch.opaque && plain && q.alpha == 255 && !batch.additive && !q.smooth && !clamp && du == 0x10000 && dv == 0) {
+    // The water: a straight copy of a picture's row.
+    std::memcpy(out, batch.source.data + static_cast<std::ptrdiff_t>(v >> 16) * batch.source.pitch + (u >> 16),
+                static_cast<std::size_t>(span.length) * sizeof(uint32_t));
+    return;
+  }
   using Paint = void (*)(const Span&, const Setup&, const QuadRaster::Pixels&, const QuadRaster::Quad&);
-  static constexpr Paint kPaint[2][2][2] = {
-      {{paintSpan<false, false, false>, paintSpan<false, false, true>},
-       {paintSpan<false, true, false>, paintSpan<false, true, true>}},
-      {{paintSpan<true, false, false>, paintSpan<true, false, true>},
-       {paintSpan<true, true, false>, paintSpan<true, true, true>}},
+  using S = Sampling;
+  static constexpr Paint kPaint[2][2][4] = {
+      {{paintSpan<false, false, S::Inside>, paintSpan<false, false, S::Clamped>, paintSpan<false, false, S::Smooth>,
+        paintSpan<false, false, S::SmoothRow>},
+       {paintSpan<false, true, S::Inside>, paintSpan<false, true, S::Clamped>, paintSpan<false, true, S::Smooth>,
+        paintSpan<false, true, S::SmoothRow>}},
+      {{paintSpan<true, false, S::Inside>, paintSpan<true, false, S::Clamped>, paintSpan<true, false, S::Smooth>,
+        paintSpan<true, false, S::SmoothRow>},
+       {paintSpan<true, true, S::Inside>, paintSpan<true, true, S::Clamped>, paintSpan<true, true, S::Smooth>,
+        paintSpan<true, true, S::SmoothRow>}},
   };
-  kPaint[additive][plain][clamp](span, s, source, q);
+  const S sampling = !q.smooth ? (clamp ? S::Clamped : S::Inside) : dv == 0 ? S::SmoothRow : S::Smooth;
+  kPaint[batch.additive][plain][static_cast<int>(sampling)](span, s, batch.source, q);
 }
 
 }  // namespace
@@ -208,20 +306,15 @@ QuadRaster::~QuadRaster() {
   helper_.join();
 }
 
-void QuadRaster::paint(const Pixels& target, const Clip& clip, const Pixels& source, const Quad* quads, int count,
-                       bool additive) {
-  if (target.data == nullptr || source.data == nullptr || quads == nullptr || count <= 0) return;
-  Job job{target, clip, source, quads, count, additive};
-  job.clip.x0 = std::max(clip.x0, 0);
-  job.clip.y0 = std::max(clip.y0, 0);
-  job.clip.x1 = std::min(clip.x1, target.width);
-  job.clip.y1 = std::min(clip.y1, target.height);
-  if (job.clip.x0 >= job.clip.x1 || job.clip.y0 >= job.clip.y1) return;
-
+void QuadRaster::paint(const Pixels& target, const Batch* batches, int batchCount, const Quad* quads) {
+  if (target.data == nullptr || batches == nullptr || quads == nullptr || batchCount <= 0) return;
+  const Job job{target, batches, batchCount, quads};
   float area = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    const Quad& q = quads[i];
-    area += std::fabs((q.x[1] - q.x[0]) * (q.y[2] - q.y[0]) - (q.y[1] - q.y[0]) * (q.x[2] - q.x[0]));
+  for (int b = 0; b < batchCount; ++b) {
+    for (int i = batches[b].first; i < batches[b].first + batches[b].count; ++i) {
+      const Quad& q = quads[i];
+      area += std::fabs((q.x[1] - q.x[0]) * (q.y[2] - q.y[0]) - (q.y[1] - q.y[0]) * (q.x[2] - q.x[0]));
+    }
   }
 #ifndef __EMSCRIPTEN__
   if (area > kShareAbove && std::thread::hardware_concurrency() > 1) {
@@ -242,16 +335,23 @@ void QuadRaster::paint(const Pixels& target, const Clip& clip, const Pixels& sou
 }
 
 void QuadRaster::paintRows(const Job& job, int parity) {
-  for (int i = 0; i < job.count; ++i) {
-    const Quad& q = job.quads[i];
-    Setup s{};
-    if (!setUp(q, job.clip, job.source.width, job.source.height, s)) continue;
-    for (int y = s.rowStart; y < s.rowEnd; ++y) {
-      if (parity >= 0 && ((y / kBand) & 1) != parity) {
-        y += kBand - 1 - y % kBand;  // on to the next band
-        continue;
+  for (int b = 0; b < job.batchCount; ++b) {
+    const Batch& batch = job.batches[b];
+    if (batch.source.data == nullptr) continue;
+    const Clip clip{std::max(batch.clip.x0, 0), std::max(batch.clip.y0, 0), std::min(batch.clip.x1, job.target.width),
+                    std::min(batch.clip.y1, job.target.height)};
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+    for (int i = batch.first; i < batch.first + batch.count; ++i) {
+      const Quad& q = job.quads[i];
+      Setup s{};
+      if (!setUp(q, clip, batch.source.width, batch.source.height, s)) continue;
+      for (int y = s.rowStart; y < s.rowEnd; ++y) {
+        if (parity >= 0 && ((y / kBand) & 1) != parity) {
+          y += kBand - 1 - y % kBand;  // on to the next band
+          continue;
+        }
+        paintRow(q, s, job.target, batch, clip, y);
       }
-      paintRow(q, s, job.target, job.source, job.clip, y, job.additive);
     }
   }
 }

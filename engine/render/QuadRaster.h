@@ -1,13 +1,14 @@
 #pragma once
-// Pictures turned at any angle, painted straight onto a software window's pixels.
+// Pictures painted straight onto a software window's pixels, upright or turned at any angle.
 //
 // SDL's software renderer draws a quad that is not axis-aligned as two triangles, each over
 // its whole bounding box, working every pixel out with two 64-bit divisions and per-format
-// lookups, and samples it nearest: after a bomb, the spinning explosion particles made that
-// three quarters of a frame. Here a parallelogram is painted row by row, its texture
-// coordinates stepped in fixed point and sampled nearest (as SDL's triangles are), clear
-// texels skipped; when there is enough to paint, a helper thread takes every other band of
-// rows.
+// lookups; an upright one drawn at another size goes through a stretched copy first; and all
+// of it on one core. After a bomb, the explosions made that most of a frame. Here a
+// parallelogram is painted row by row, its texture coordinates stepped in fixed point and
+// sampled nearest (as SDL's triangles are) or between texels (as its stretched copies are),
+// clear texels skipped; when a frame has enough to paint, a helper thread takes every other
+// band of rows of all of it.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -36,6 +37,17 @@ class QuadRaster {
     float x[3], y[3], u[3], v[3];
     uint8_t tint[3];
     uint8_t alpha;
+    bool smooth;  // sampled between texels, not from the nearest
+  };
+  // Quads [first, first + count) of one picture, blended by their alpha (over, or added
+  // with `additive`) inside one clip.
+  struct Batch {
+    Pixels source;
+    Clip clip;
+    int first = 0;
+    int count = 0;
+    bool additive = false;
+    bool opaque = false;  // every texel of the picture at full alpha
   };
 
   QuadRaster() = default;
@@ -43,17 +55,15 @@ class QuadRaster {
   QuadRaster(const QuadRaster&) = delete;
   QuadRaster& operator=(const QuadRaster&) = delete;
 
-  // Paints `quads` in order, blended by their alpha (over, or added with `additive`).
-  void paint(const Pixels& target, const Clip& clip, const Pixels& source, const Quad* quads, int count, bool additive);
+  // Paints the batches in order.
+  void paint(const Pixels& target, const Batch* batches, int batchCount, const Quad* quads);
 
  private:
   struct Job {
     Pixels target;
-    Clip clip;
-    Pixels source;
+    const Batch* batches = nullptr;
+    int batchCount = 0;
     const Quad* quads = nullptr;
-    int count = 0;
-    bool additive = false;
   };
 
   // Rows in bands of `kBand`; `parity` 0 or 1 paints every other band, -1 all of them.

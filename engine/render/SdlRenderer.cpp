@@ -148,9 +148,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   r->setView(Rect(0, 0, h * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)), h));
   // The window draws every picture: they go up to it once and live there.
   const uint32_t format = devicePixelFormat(r->window_.get(), r->snapToPixels_);
-  // In software the window's pictures stay readable, so turned ones can be painted here.
-  if (format != SDL_PIXELFORMAT_RGBA32) r->turned_ = std::make_unique<QuadRaster>();
-  Texture::useDevice(r->renderer_.get(), format, r->turned_ != nullptr);
+  // In software the window's pictures stay readable, so they can be painted here.
+  if (format != SDL_PIXELFORMAT_RGBA32) r->painter_ = std::make_unique<QuadRaster>();
+  Texture::useDevice(r->renderer_.get(), format, r->painter_ != nullptr);
   return r;
 }
 
@@ -222,7 +222,7 @@ void SdlRenderer::beginFrame(const Rgba& clear) {
   drawCalls_ = 0;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   clear_ = clear;
-  if (!turned_) clearOutput();  // a software window clears at the frame's end, if it must
+  if (!painter_) clearOutput();  // a software window clears at the frame's end, if it must
 }
 
 void SdlRenderer::clearOutput() {
@@ -272,7 +272,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 void SdlRenderer::flush() {
   const int count = pending();
   if (count == 0) return;
-  if (turned_) {
+  if (painter_) {
     // Held to the frame's end; drawing never changes a picture.
     runs_.push_back(Run{Handle<Texture>(const_cast<Texture*>(batchTexture_)), batchMode_, runFirst_, count,
                         !clips_.empty(), clips_.empty() ? Rect() : clips_.back()});
@@ -297,13 +297,15 @@ void SdlRenderer::drawRun(const Texture* texture, BlendMode mode, int first, int
     SDL_SetTextureBlendMode(device, blend);
   }
   SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
-  if (!(turned_ && device != nullptr && paintTurned(device, blend == SDL_BLENDMODE_ADD, first, count, clip))) {
+  if (!(painter_ && device != nullptr &&
+        paintRun(device, blend == SDL_BLENDMODE_ADD, texture->isOpaque(), first, count, clip))) {
     submit(device, first, count);
   }
 }
 
 void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
   if (count <= 0) return;
+  if (painter_) paintPending();  // painted earlier, so underneath
   static_assert(sizeof(SDL_Color) == 4, "vertex colours are packed as four bytes");
   if (SDL_RenderGeometryRaw(renderer_.get(), device, batchXy_.data() + 2 * first, 2 * sizeof(float),
                             reinterpret_cast<const SDL_Color*>(batchColor_.data() + 4 * first), 4,
@@ -313,7 +315,7 @@ void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
   ++drawCalls_;
 }
 
-bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive, int first, int count, const Rect* clipped) {
+bool SdlRenderer::paintRun(SDL_Texture* device, bool additive, bool opaque, int first, int count, const Rect* clipped) {
   // The quad builder's two triangles: top left, top right, bottom right; top left, bottom
   // right, bottom left.
   constexpr int kQuad = 6;
@@ -339,50 +341,49 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive, int first, int
       screen->format->Rmask != (redHigh ? 0xFF0000u : 0xFFu)) {
     return false;
   }
+  QuadRaster::Pixels source;
+  if (!lockedPixels(device, texW, texH, source)) return false;
 
-  // SDL copies an upright, unmirrored quad quickly (and filters it); the rest are ours.
-  const auto ours = [&](int q) {
-    const bool upright = x(q + kTopLeft) == x(q + kBottomLeft) && y(q + kTopLeft) == y(q + kTopRight);
-    const bool mirrored = u(q + kTopRight) < u(q + kTopLeft) || w(q + kBottomLeft) < w(q + kTopLeft);
+  // Shaded quads are SDL's.
+  const auto oneColour = [&](int q) {
     const uint8_t* const c = &batchColor_[4 * q];
     for (int k = 1; k < kQuad; ++k) {
-      if (!std::equal(c, c + 4, c + 4 * k)) return false;  // shaded: SDL's
+      if (!std::equal(c, c + 4, c + 4 * k)) return false;
     }
-    return !upright || mirrored;
+    return true;
+  };
+  // SDL filters an upright, unmirrored picture drawn at another size, and samples the rest
+  // nearest: so do we.
+  const auto smooth = [&](int q) {
+    const int tl = q + kTopLeft, tr = q + kTopRight, bl = q + kBottomLeft;
+    const bool upright = x(tl) == x(bl) && y(tl) == y(tr);
+    const bool mirrored = u(tr) < u(tl) || w(bl) < w(tl);
+    const auto texels = [](float a, float b, int size) { return std::lround((b - a) * static_cast<float>(size)); };
+    const auto pixels = [](float a, float b) { return std::lround(std::fabs(b - a)); };
+    return upright && !mirrored &&
+           (texels(u(tl), u(tr), texW) != pixels(x(tl), x(tr)) || texels(w(tl), w(bl), texH) != pixels(y(tl), y(bl)));
   };
   QuadRaster::Clip clip{0, 0, screen->w, screen->h};
   if (clipped != nullptr) {
     const SDL_Rect r = wholePixels(*clipped);
     clip = QuadRaster::Clip{r.x, r.y, r.x + r.w, r.y + r.h};
   }
-  const auto paintPending = [&] {
-    if (turnedQuads_.empty()) return;
-    SDL_RenderFlush(renderer_.get());  // what SDL holds was drawn before these
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) {
-      logWarn(kTag, "cannot read a picture to paint it: %s", SDL_GetError());
-    } else {
-      const bool mustLock = SDL_MUSTLOCK(screen);
-      if (!mustLock || SDL_LockSurface(screen) == 0) {
-        const QuadRaster::Pixels target{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, screen->w,
-                                        screen->h};
-        const QuadRaster::Pixels source{static_cast<uint32_t*>(pixels), pitch / 4, texW, texH};
-        turned_->paint(target, clip, source, turnedQuads_.data(), static_cast<int>(turnedQuads_.size()), additive);
-        if (mustLock) SDL_UnlockSurface(screen);
-      }
-      SDL_UnlockTexture(device);
-      ++drawCalls_;
-    }
-    turnedQuads_.clear();
-  };
-
+  bool batched = false;  // the painter has a batch open for this run
   int sdlFirst = first;  // the first vertex SDL has not been given
   for (int q = first; q < end; q += kQuad) {
-    if (!ours(q)) continue;
+    if (!oneColour(q)) continue;
     if (q > sdlFirst) {
-      paintPending();
+      // SDL's quads come between: the painter paints what it has first and lets go of the
+      // pictures, this one too.
       submit(device, sdlFirst, q - sdlFirst);
+      sdlFirst = q;
+      batched = false;
+      if (!lockedPixels(device, texW, texH, source)) break;
+    }
+    if (!batched) {
+      paintBatches_.push_back(
+          QuadRaster::Batch{source, clip, static_cast<int>(paintQuads_.size()), 0, additive, opaque});
+      batched = true;
     }
     sdlFirst = q + kQuad;
     QuadRaster::Quad quad{};
@@ -399,11 +400,48 @@ bool SdlRenderer::paintTurned(SDL_Texture* device, bool additive, int first, int
     quad.tint[1] = c[1];
     quad.tint[2] = redHigh ? c[2] : c[0];
     quad.alpha = c[3];
-    turnedQuads_.push_back(quad);
+    quad.smooth = smooth(q);
+    paintQuads_.push_back(quad);
+    ++paintBatches_.back().count;
   }
-  paintPending();
   submit(device, sdlFirst, end - sdlFirst);
   return true;
+}
+
+bool SdlRenderer::lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels) {
+  for (const Locked& locked : locked_) {
+    if (locked.device == device) {
+      pixels = locked.pixels;
+      return true;
+    }
+  }
+  void* data = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(device, nullptr, &data, &pitch) != 0) {
+    logWarn(kTag, "cannot read a picture to paint it: %s", SDL_GetError());
+    return false;
+  }
+  pixels = QuadRaster::Pixels{static_cast<uint32_t*>(data), pitch / 4, width, height};
+  locked_.push_back(Locked{device, pixels});
+  return true;
+}
+
+void SdlRenderer::paintPending() {
+  if (!paintQuads_.empty()) {
+    SDL_RenderFlush(renderer_.get());  // what SDL holds was drawn before these
+    SDL_Surface* const screen = SDL_GetWindowSurface(window_.get());
+    const bool mustLock = screen != nullptr && SDL_MUSTLOCK(screen);
+    if (screen != nullptr && (!mustLock || SDL_LockSurface(screen) == 0)) {
+      const QuadRaster::Pixels target{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, screen->w, screen->h};
+      painter_->paint(target, paintBatches_.data(), static_cast<int>(paintBatches_.size()), paintQuads_.data());
+      drawCalls_ += static_cast<int>(paintBatches_.size());
+      if (mustLock) SDL_UnlockSurface(screen);
+    }
+  }
+  for (const Locked& locked : locked_) SDL_UnlockTexture(locked.device);
+  locked_.clear();
+  paintBatches_.clear();
+  paintQuads_.clear();
 }
 
 bool SdlRenderer::fullyOpaque(int first, int count) const {
@@ -435,13 +473,13 @@ void SdlRenderer::pushClip(const Rect& world) {
   Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
   if (!clips_.empty()) pixels = intersect(pixels, clips_.back());
   clips_.push_back(pixels);
-  if (!turned_) applyClip(&clips_.back());
+  if (!painter_) applyClip(&clips_.back());
 }
 
 void SdlRenderer::popClip() {
   flush();
   if (!clips_.empty()) clips_.pop_back();
-  if (!turned_) applyClip(clips_.empty() ? nullptr : &clips_.back());
+  if (!painter_) applyClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void SdlRenderer::endFrame() {
@@ -449,11 +487,12 @@ void SdlRenderer::endFrame() {
   // A software window rasterises here, its own painting and SDL's in the order drawn, so
   // the frame's drawing (the walk, batching, vertices) is timed apart from the pixels. The
   // water that every screen starts with hides the clear: then it is not done.
-  if (turned_ && !firstRunCoversOutput()) clearOutput();
+  if (painter_ && !firstRunCoversOutput()) clearOutput();
   for (const Run& run : runs_) {
     applyClip(run.clipped ? &run.clip : nullptr);
     drawRun(run.texture.get(), run.mode, run.first, run.count, run.clipped ? &run.clip : nullptr);
   }
+  if (painter_) paintPending();
   if (!runs_.empty()) applyClip(nullptr);
   runs_.clear();
   runFirst_ = 0;

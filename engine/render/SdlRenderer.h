@@ -86,9 +86,14 @@ class SdlRenderer : public Renderer {
   bool fullyOpaque(int first, int count) const;
   // Hands vertices [first, first + count) to SDL.
   void submit(SDL_Texture* device, int first, int count);
-  // A software window: the run's turned quads are painted by `turned_`, the rest by SDL, in
-  // order. False (nothing drawn) when the run or the pixels do not allow it.
-  bool paintTurned(SDL_Texture* device, bool additive, int first, int count, const Rect* clip);
+  // A software window: the run's quads of one colour go to `painter_`, which paints them
+  // before SDL next draws or at the frame's end; the rest go to SDL. False (nothing drawn)
+  // when the run or the pixels do not allow it.
+  bool paintRun(SDL_Texture* device, bool additive, bool opaque, int first, int count, const Rect* clip);
+  // A picture's pixels, kept readable until the next paintPending().
+  bool lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels);
+  // Paints what `painter_` was given, and lets go of the pictures it read.
+  void paintPending();
   void applyClip(const Rect* clip);
   void clearOutput();
   // The frame's first quad is an opaque picture over the whole output.
@@ -128,9 +133,15 @@ class SdlRenderer : public Renderer {
   int lastDrawCalls_ = 0;
   bool snapToPixels_ = false;  // software rasterizers: corners on whole pixels
   bool captureNext_ = false;
-  std::vector<uint8_t> captured_;       // a window's last captured frame
-  std::unique_ptr<QuadRaster> turned_;  // software windows only
-  std::vector<QuadRaster::Quad> turnedQuads_;
+  std::vector<uint8_t> captured_;        // a window's last captured frame
+  std::unique_ptr<QuadRaster> painter_;  // software windows only
+  std::vector<QuadRaster::Quad> paintQuads_;
+  std::vector<QuadRaster::Batch> paintBatches_;
+  struct Locked {
+    SDL_Texture* device;
+    QuadRaster::Pixels pixels;
+  };
+  std::vector<Locked> locked_;  // pictures `painter_` reads
 };
 
 }  // namespace reef

@@ -37,14 +37,6 @@ SDL_Surface* toRgba(SDL_Surface* source) {
   return converted;
 }
 
-// An opaque picture drops its alpha channel where the device blends in its own order: the
-// window's pixels then take it as a plain copy.
-uint32_t opaqueFormat(uint32_t format) {
-  if (format == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_RGB888;
-  if (format == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_BGR888;
-  return format;
-}
-
 bool everyPixelOpaque(const SDL_Surface* rgba) {
   for (int y = 0; y < rgba->h; ++y) {
     const auto* const row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
@@ -149,8 +141,7 @@ void Texture::markPixelsChanged() { ++version_; }
 
 SDL_Texture* Texture::upload(SDL_Renderer* renderer, SDL_Surface* pixels) const {
   const bool window = renderer == gDevice;
-  const uint32_t deviceFormat = opaque_ ? opaqueFormat(gDeviceFormat) : gDeviceFormat;
-  const uint32_t format = window ? deviceFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32);
+  const uint32_t format = window ? gDeviceFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32);
   const int access = window && gDeviceLockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
   std::unique_ptr<SDL_Texture, TextureFree> made(SDL_CreateTexture(renderer, format, access, pixels->w, pixels->h));
   if (!made || !fill(made.get(), pixels)) {

@@ -31,10 +31,9 @@ class Texture : public Object {
   // From now on pictures from files are uploaded to `device` as they are decoded, and the
   // ones already decoded are uploaded now; all of them then drop their pixels. nullptr (or
   // that renderer going) ends it. Pictures go up to it in `pixelFormat` (an SDL pixel
-  // format with alpha; opaque ones without it): a software device blends fastest onto its
-  // own pixels' channel order, and copies an opaque picture in its own format. With
-  // `lockable` its textures can be locked to read them (software devices only: there the
-  // lock hands out the one copy of the pixels).
+  // format with alpha): a software device blends fastest in its own pixels' channel order.
+  // With `lockable` its textures can be locked to read them (software devices only: there
+  // the lock hands out the one copy of the pixels).
   static void useDevice(SDL_Renderer* device, uint32_t pixelFormat, bool lockable);
 
   int getPixelsWide() const { return width_; }

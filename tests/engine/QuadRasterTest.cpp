@@ -54,6 +54,14 @@ QuadRaster::Quad turned(float cx, float cy, float side, float degrees, uint8_t a
 
 const QuadRaster::Clip kAll{0, 0, 64, 64};
 
+// One batch of `quads` from `source`.
+void paintOne(QuadRaster& raster, const QuadRaster::Pixels& target, const QuadRaster::Clip& clip,
+              const QuadRaster::Pixels& source, const QuadRaster::Quad* quads, int count, bool additive = false,
+              bool opaque = false) {
+  const QuadRaster::Batch batch{source, clip, 0, count, additive, opaque};
+  raster.paint(target, &batch, 1, quads);
+}
+
 // Where the picture's quarters land, and how they mix with the water.
 TEST(QuadRasterTest, PaintsTurnedPicturesWithTheirBlend) {
   struct Case {
@@ -82,7 +90,7 @@ TEST(QuadRasterTest, PaintsTurnedPicturesWithTheirBlend) {
     Picture picture(16, c.fill, c.corner);
     const QuadRaster::Quad q = turned(32, 32, 32, c.degrees, c.alpha);
     QuadRaster raster;
-    raster.paint(canvas.target(), kAll, picture.source(), &q, 1, c.additive);
+    paintOne(raster, canvas.target(), kAll, picture.source(), &q, 1, c.additive);
     EXPECT_EQ(canvas.at(c.cornerX, c.cornerY), c.cornerWant);
     EXPECT_EQ(canvas.at(64 - c.cornerX, 64 - c.cornerY), c.fillWant) << "the opposite quarter";
     EXPECT_EQ(canvas.at(2, 2), kWater) << "outside the picture";
@@ -97,7 +105,7 @@ TEST(QuadRasterTest, KeepsToTheClipAndTheTarget) {
     Picture picture(16, 0xFFFFFFFFu, 0xFFFFFFFFu);
     const QuadRaster::Quad q = turned(32, 32, side, 30);
     QuadRaster raster;
-    raster.paint(canvas.target(), QuadRaster::Clip{10, 20, 40, 50}, picture.source(), &q, 1, false);
+    paintOne(raster, canvas.target(), QuadRaster::Clip{10, 20, 40, 50}, picture.source(), &q, 1);
     int painted = 0;
     for (int y = 0; y < 64; ++y) {
       for (int x = 0; x < 64; ++x) {
@@ -110,22 +118,75 @@ TEST(QuadRasterTest, KeepsToTheClipAndTheTarget) {
   }
 }
 
-// Sharing rows with the helper thread paints the very same pixels, in the same order.
+// Sharing rows with the helper thread paints the very same pixels, in the same order, across
+// batches of different pictures, blends and clips.
 TEST(QuadRasterTest, TheHelperThreadPaintsWhatOneThreadWould) {
-  Picture picture(16, 0x80FF8000u, 0xC00080FFu);
+  Picture soft(16, 0x80FF8000u, 0xC00080FFu);
+  Picture solid(8, 0xFF10E010u, 0xFFE01010u);
   std::vector<QuadRaster::Quad> quads;
+  std::vector<QuadRaster::Batch> batches;
   for (int i = 0; i < 60; ++i) {
     QuadRaster::Quad q = turned(16.0f + (i * 37) % 200, 16.0f + (i * 53) % 120, 40, i * 13.0f, 200);
     q.tint[1] = static_cast<uint8_t>(i * 4);
+    q.smooth = i % 3 == 0;
+    if (i % 10 == 0) {
+      const bool additive = i % 20 == 0;
+      const QuadRaster::Clip clip{i, 0, 240 - i, 160 - i / 2};
+      batches.push_back(QuadRaster::Batch{additive ? soft.source() : solid.source(), clip, i, 0, additive, !additive});
+    }
+    ++batches.back().count;
     quads.push_back(q);
   }
-  const QuadRaster::Clip clip{0, 0, 240, 160};
   Canvas together(240, 160);
   Canvas oneByOne(240, 160);
   QuadRaster raster;
-  raster.paint(together.target(), clip, picture.source(), quads.data(), static_cast<int>(quads.size()), false);
-  for (const QuadRaster::Quad& q : quads) raster.paint(oneByOne.target(), clip, picture.source(), &q, 1, false);
+  raster.paint(together.target(), batches.data(), static_cast<int>(batches.size()), quads.data());
+  for (const QuadRaster::Batch& batch : batches) {
+    for (int i = batch.first; i < batch.first + batch.count; ++i) {
+      QuadRaster::Batch one = batch;
+      one.first = i;
+      one.count = 1;
+      raster.paint(oneByOne.target(), &one, 1, quads.data());
+    }
+  }
   EXPECT_EQ(together.pixels, oneByOne.pixels);
+}
+
+// An upright picture drawn larger: copied texel for texel at its own size, mixed between
+// texels when smooth, and the straight copy of an opaque one matches the blended path.
+TEST(QuadRasterTest, SmoothPicturesMixNeighbouringTexels) {
+  // Black and white columns, one texel each.
+  std::vector<uint32_t> stripes(4 * 4);
+  for (int i = 0; i < 16; ++i) stripes[i] = (i % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+  const QuadRaster::Pixels source{stripes.data(), 4, 4, 4};
+  const auto upright = [](float side, bool smooth) {
+    QuadRaster::Quad q = turned(side / 2, side / 2, side, 0);
+    q.smooth = smooth;
+    return q;
+  };
+  struct Case {
+    const char* what;
+    float side;
+    bool smooth, opaque;
+    std::vector<uint32_t> row;  // the top row's red channel
+  };
+  const Case cases[] = {
+      {"own size, blended", 4, false, false, {0, 255, 0, 255}},
+      {"own size, copied", 4, false, true, {0, 255, 0, 255}},
+      {"twice the size, nearest", 8, false, false, {0, 0, 255, 255, 0, 0, 255, 255}},
+      // Pixel centres fall a quarter texel either side of the texel centres.
+      {"twice the size, smooth", 8, true, false, {0, 63, 191, 191, 63, 63, 191, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(8, 8);
+    const QuadRaster::Quad q = upright(c.side, c.smooth);
+    QuadRaster raster;
+    paintOne(raster, canvas.target(), QuadRaster::Clip{0, 0, 8, 8}, source, &q, 1, false, c.opaque);
+    for (std::size_t x = 0; x < c.row.size(); ++x) {
+      EXPECT_EQ(canvas.at(static_cast<int>(x), 0) >> 16 & 0xFFu, c.row[x]) << "x " << x;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QuadBuilder.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/ColorLayer.h"
@@ -84,20 +85,30 @@ TEST_F(RendererTest, RedSpriteLandsOnTheRightPixels) {
   }
 }
 
+// Offscreen, and in a window, which paints its pictures itself in software.
 TEST_F(RendererTest, OneToOneIsTexelExactAndScalingIsFiltered) {
   // Stripes two texels wide: any sampling drift shows as a stripe edge off by one.
   writePng("stripes.png", 40, 24, [](int x, int) { return (x / 2) % 2 ? 0xffffffffu : 0x000000ffu; });
   add("stripes.png", 20, 12);  // design (0..40, 0..24)
   struct Case {
+    bool window;
     int scale;
     int tolerance;  // per channel, against the nearest texel
     bool blends;    // some pixels fall between black and white
   };
-  const Case cases[] = {{1, 0, false}, {2, 64, true}};
+  const Case cases[] = {{false, 1, 0, false}, {false, 2, 64, true}, {true, 1, 0, false}, {true, 2, 64, true}};
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   for (const Case& c : cases) {
+    if (c.window && !video) continue;
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    SCOPED_TRACE(c.window ? "window" : "offscreen");
     const int size = 64 * c.scale;
-    auto r = reef::SdlRenderer::createOffscreen(size, size, 64);
+    auto r = c.window ? reef::SdlRenderer::createWindow("test", size, size, 64)
+                      : reef::SdlRenderer::createOffscreen(size, size, 64);
     ASSERT_NE(r, nullptr);
+    if (c.window) r->captureNextFrame();
     const std::vector<uint8_t> pixels = render(*r);
     int wrong = 0;
     int grey = 0;
@@ -112,6 +123,7 @@ TEST_F(RendererTest, OneToOneIsTexelExactAndScalingIsFiltered) {
     EXPECT_EQ(wrong, 0) << "scale " << c.scale;
     EXPECT_EQ(grey > 0, c.blends) << "scale " << c.scale << ": " << grey << " grey pixels";
   }
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(RendererTest, TwoRunsGiveTheSamePngBytes) {
@@ -273,6 +285,42 @@ TEST_F(RendererTest, TurnedAndUprightPicturesInAWindowKeepTheirPlacesAndOrder) {
     EXPECT_EQ(at(shown, 64, 36, 32), 0x00ff00ffu);
     EXPECT_EQ(at(shown, 64, 48, 52), 0xffffffffu) << "the turned white";
     EXPECT_EQ(at(shown, 64, 4, 4), 0x000000ffu);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window paints quads of one colour itself and leaves shaded ones to SDL: within one
+// batch of one picture, each still lands over what was drawn before it.
+TEST_F(RendererTest, ShadedQuadsAmongPaintedOnesKeepTheirOrderInAWindow) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    const reef::Handle<reef::Sprite> white(reef::Sprite::createWithFile("white.png"));
+    ASSERT_NE(white.get(), nullptr);
+    std::vector<reef::Vertex> quads;
+    const reef::Rect all(0, 0, 1, 1);
+    reef::QuadBuilder::append(quads, reef::Transform(), reef::Rect(8, 8, 32, 32), all, reef::Rgba{255, 0, 0, 255});
+    reef::QuadBuilder::append(quads, reef::Transform(), reef::Rect(24, 24, 32, 32), all, reef::Rgba{0, 255, 0, 255});
+    quads.back().color = reef::Rgba{0, 250, 0, 255};  // shaded: SDL's
+    reef::QuadBuilder::append(quads, reef::Transform(), reef::Rect(32, 32, 16, 16), all, reef::Rgba{0, 0, 255, 255});
+    r->captureNextFrame();
+    r->beginFrame(kClear);
+    r->drawTriangles(white->getTexture(), quads.data(), static_cast<int>(quads.size()), reef::BlendMode::Normal);
+    r->endFrame();
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(r->readPixels(shown));
+    EXPECT_EQ(at(shown, 64, 12, 52), 0xff0000ffu) << "the first, painted";
+    // Green from 250 to 255 across the shaded one.
+    const auto green = [&](int x, int y) {
+      return (at(shown, 64, x, y) & 0xff00ffffu) == 0xffu && (at(shown, 64, x, y) >> 16 & 0xffu) >= 250;
+    };
+    EXPECT_TRUE(green(28, 36)) << "the shaded one over it";
+    EXPECT_EQ(at(shown, 64, 40, 24), 0x0000ffffu) << "the last, painted over both";
+    EXPECT_TRUE(green(52, 12));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
