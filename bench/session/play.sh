@@ -67,15 +67,21 @@ FLAGS=(--assets "$ASSETS" --data-dir "$OUT/data" --seed 20240611 --date 2024-03-
 /usr/bin/time -f '%M' -o "$OUT/rss" "$GAME" "${FLAGS[@]}" "$@" > /dev/null 2> "$OUT/log" &
 TIMER=$!
 # The largest anonymous (heap, textures a software GL driver keeps) and file-backed
-# (libraries) parts of the resident set, sampled twice a second.
+# (libraries) parts of the resident set, sampled twice a second. The game is found once
+# and read with the shell's own builtins: a pgrep and two awks every half second took
+# about 3 % of the two cores the game runs on, and showed in its slowest frames.
 anon=0 file=0
+game=
 while kill -0 "$TIMER" 2> /dev/null; do
-  for pid in $(pgrep -P "$TIMER"); do
-    a=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
-    f=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
-    [ "${a:-0}" -gt "$anon" ] && anon=$a
-    [ "${f:-0}" -gt "$file" ] && file=$f
-  done
+  [ -n "$game" ] || game=$(pgrep -P "$TIMER" | head -n 1 || true)
+  if [ -n "$game" ] && [ -r "/proc/$game/status" ]; then
+    while read -r key value _; do
+      case $key in
+        RssAnon:) [ "$value" -gt "$anon" ] && anon=$value ;;
+        RssFile:) [ "$value" -gt "$file" ] && file=$value ;;
+      esac
+    done < "/proc/$game/status" 2> /dev/null || true
+  fi
   sleep 0.5
 done
 wait "$TIMER"
