@@ -112,6 +112,7 @@ struct Span {
   uint32_t* out;
   int length;
   int32_t u, v, du, dv;
+  bool copy;  // the texels as they are
 };
 
 // a and b mixed, all four channels, b weighing f / 256.
@@ -233,6 +234,10 @@ void paintSpan(const Span& span, const Setup& s, const QuadRaster::Pixels& sourc
       all &= texel[i];
     }
     uint32_t* const out = span.out + done;
+    if (span.copy) {
+      std::memcpy(out, texel, static_cast<std::size_t>(n) * sizeof(uint32_t));
+      continue;
+    }
     if ((any >> 24) == 0) continue;  // all clear: most of a fish's frame
     if (!kAdditive && kPlain && q.alpha == 255 && (all >> 24) == 0xFF) {
       std::memcpy(out, texel, static_cast<std::size_t>(n) * sizeof(uint32_t));  // a fish's body
@@ -264,7 +269,7 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
   const int32_t dv = s.dv;
 
   uint32_t* const out = target.data + static_cast<std::ptrdiff_t>(y) * target.pitch + xStart;
-  const Span span{out, xEnd - xStart, u, v, du, dv};
+  const Span span{out, xEnd - xStart, u, v, du, dv, batch.blend == QuadRaster::Blend::Copy};
   const bool plain = q.tint[0] == 255 && q.tint[1] == 255 && q.tint[2] == 255;
   // u and v run linearly, so the row stays inside the picture if both its ends do.
   const auto inside = [](int64_t first, int64_t last, int lo, int hi) {
@@ -272,7 +277,8 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
   };
   const int64_t steps = xEnd - xStart - 1;
   const bool clamp = !inside(u, u + du * steps, s.minTx, s.maxTx) || !inside(v, v + dv * steps, s.minTy, s.maxTy);
-  if (batch.opaque && plain && q.alpha == 255 && !batch.additive && !q.smooth && !clamp && du == 0x10000 && dv == 0) {
+  const bool additive = batch.blend == QuadRaster::Blend::Add;
+  if (batch.opaque && plain && q.alpha == 255 && !additive && !q.smooth && !clamp && du == 0x10000 && dv == 0) {
     // The water: a straight copy of a picture's row.
     std::memcpy(out, batch.source.data + static_cast<std::ptrdiff_t>(v >> 16) * batch.source.pitch + (u >> 16),
                 static_cast<std::size_t>(span.length) * sizeof(uint32_t));
@@ -291,7 +297,7 @@ void paintRow(const QuadRaster::Quad& q, const Setup& s, const QuadRaster::Pixel
         paintSpan<true, true, S::SmoothRow>}},
   };
   const S sampling = !q.smooth ? (clamp ? S::Clamped : S::Inside) : dv == 0 ? S::SmoothRow : S::Smooth;
-  kPaint[batch.additive][plain][static_cast<int>(sampling)](span, s, batch.source, q);
+  kPaint[additive][plain][static_cast<int>(sampling)](span, s, batch.source, q);
 }
 
 }  // namespace

@@ -39,14 +39,16 @@ class QuadRaster {
     uint8_t alpha;
     bool smooth;  // sampled between texels, not from the nearest
   };
-  // Quads [first, first + count) of one picture, blended by their alpha (over, or added
-  // with `additive`) inside one clip.
+  // How a batch's texels meet the target: blended over it by their alpha, added to it, or
+  // copied as they are, their alpha too (resampling a picture into a picture).
+  enum class Blend { Over, Add, Copy };
+  // Quads [first, first + count) of one picture with one blend, inside one clip.
   struct Batch {
     Pixels source;
     Clip clip;
     int first = 0;
     int count = 0;
-    bool additive = false;
+    Blend blend = Blend::Over;
     bool opaque = false;  // every texel of the picture at full alpha
   };
 

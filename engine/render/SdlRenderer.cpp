@@ -297,8 +297,7 @@ void SdlRenderer::drawRun(const Texture* texture, BlendMode mode, int first, int
     SDL_SetTextureBlendMode(device, blend);
   }
   SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
-  if (!(painter_ && device != nullptr &&
-        paintRun(device, blend == SDL_BLENDMODE_ADD, texture->isOpaque(), first, count, clip))) {
+  if (!(painter_ && device != nullptr && paintRun(*texture, device, blend == SDL_BLENDMODE_ADD, first, count, clip))) {
     submit(device, first, count);
   }
 }
@@ -315,7 +314,8 @@ void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
   ++drawCalls_;
 }
 
-bool SdlRenderer::paintRun(SDL_Texture* device, bool additive, bool opaque, int first, int count, const Rect* clipped) {
+bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool additive, int first, int count,
+                           const Rect* clipped) {
   // The quad builder's two triangles: top left, top right, bottom right; top left, bottom
   // right, bottom left.
   constexpr int kQuad = 6;
@@ -368,6 +368,36 @@ bool SdlRenderer::paintRun(SDL_Texture* device, bool additive, bool opaque, int 
     const SDL_Rect r = wholePixels(*clipped);
     clip = QuadRaster::Clip{r.x, r.y, r.x + r.w, r.y + r.h};
   }
+  const QuadRaster::Blend blend = additive ? QuadRaster::Blend::Add : QuadRaster::Blend::Over;
+  // A smooth quad's pixels, resampled already or now; nullptr when they are not kept.
+  const auto stretched = [&](int q) -> const QuadRaster::Pixels* {
+    const int tl = q + kTopLeft, tr = q + kTopRight, bl = q + kBottomLeft;
+    const StretchCache::Key key{texture.serial(),
+                                texture.version(),
+                                u(tl),
+                                w(tl),
+                                u(tr),
+                                w(bl),
+                                static_cast<int>(std::lround(x(tr) - x(tl))),
+                                static_cast<int>(std::lround(y(bl) - y(tl)))};
+    bool fill = false;
+    const QuadRaster::Pixels* const kept = stretched_.find(key, fill);
+    if (fill) {
+      QuadRaster::Quad whole{};
+      whole.x[1] = static_cast<float>(key.width);
+      whole.y[2] = static_cast<float>(key.height);
+      whole.u[0] = whole.u[2] = key.u0;
+      whole.u[1] = key.u1;
+      whole.v[0] = whole.v[1] = key.v0;
+      whole.v[2] = key.v1;
+      whole.tint[0] = whole.tint[1] = whole.tint[2] = whole.alpha = 255;
+      whole.smooth = true;
+      const QuadRaster::Batch into{
+          source, QuadRaster::Clip{0, 0, key.width, key.height}, 0, 1, QuadRaster::Blend::Copy, texture.isOpaque()};
+      painter_->paint(*kept, &into, 1, &whole);
+    }
+    return kept;
+  };
   bool batched = false;  // the painter has a batch open for this run
   int sdlFirst = first;  // the first vertex SDL has not been given
   for (int q = first; q < end; q += kQuad) {
@@ -380,9 +410,12 @@ bool SdlRenderer::paintRun(SDL_Texture* device, bool additive, bool opaque, int 
       batched = false;
       if (!lockedPixels(device, texW, texH, source)) break;
     }
-    if (!batched) {
+    const bool isSmooth = smooth(q);
+    const QuadRaster::Pixels* const kept = isSmooth ? stretched(q) : nullptr;
+    const QuadRaster::Pixels& from = kept != nullptr ? *kept : source;
+    if (!batched || paintBatches_.back().source.data != from.data) {
       paintBatches_.push_back(
-          QuadRaster::Batch{source, clip, static_cast<int>(paintQuads_.size()), 0, additive, opaque});
+          QuadRaster::Batch{from, clip, static_cast<int>(paintQuads_.size()), 0, blend, texture.isOpaque()});
       batched = true;
     }
     sdlFirst = q + kQuad;
@@ -400,7 +433,13 @@ bool SdlRenderer::paintRun(SDL_Texture* device, bool additive, bool opaque, int 
     quad.tint[1] = c[1];
     quad.tint[2] = redHigh ? c[2] : c[0];
     quad.alpha = c[3];
-    quad.smooth = smooth(q);
+    quad.smooth = isSmooth && kept == nullptr;
+    if (kept != nullptr) {  // the resampled pixels, texel for pixel
+      quad.u[0] = quad.u[2] = 0.0f;
+      quad.u[1] = 1.0f;
+      quad.v[0] = quad.v[1] = 0.0f;
+      quad.v[2] = 1.0f;
+    }
     paintQuads_.push_back(quad);
     ++paintBatches_.back().count;
   }
@@ -492,7 +531,10 @@ void SdlRenderer::endFrame() {
     applyClip(run.clipped ? &run.clip : nullptr);
     drawRun(run.texture.get(), run.mode, run.first, run.count, run.clipped ? &run.clip : nullptr);
   }
-  if (painter_) paintPending();
+  if (painter_) {
+    paintPending();
+    stretched_.endFrame();
+  }
   if (!runs_.empty()) applyClip(nullptr);
   runs_.clear();
   runFirst_ = 0;

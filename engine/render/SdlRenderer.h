@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/QuadRaster.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StretchCache.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -89,7 +90,7 @@ class SdlRenderer : public Renderer {
   // A software window: the run's quads of one colour go to `painter_`, which paints them
   // before SDL next draws or at the frame's end; the rest go to SDL. False (nothing drawn)
   // when the run or the pixels do not allow it.
-  bool paintRun(SDL_Texture* device, bool additive, bool opaque, int first, int count, const Rect* clip);
+  bool paintRun(const Texture& texture, SDL_Texture* device, bool additive, int first, int count, const Rect* clip);
   // A picture's pixels, kept readable until the next paintPending().
   bool lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels);
   // Paints what `painter_` was given, and lets go of the pictures it read.
@@ -141,7 +142,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* device;
     QuadRaster::Pixels pixels;
   };
-  std::vector<Locked> locked_;  // pictures `painter_` reads
+  std::vector<Locked> locked_;        // pictures `painter_` reads
+  StretchCache stretched_{1u << 20};  // 4 MB at most
 };
 
 }  // namespace reef

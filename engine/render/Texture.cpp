@@ -53,6 +53,8 @@ void Texture::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s)
 void Texture::TextureFree::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 Texture::Texture() {
+  static uint64_t made = 0;
+  serial_ = ++made;
   nextLive_ = gFirstLive;
   if (gFirstLive != nullptr) gFirstLive->prevLive_ = this;
   gFirstLive = this;

@@ -53,6 +53,10 @@ class Texture : public Object {
   SDL_Surface* surface() const;
   // The surface's pixels changed (render captures): device copies are refreshed on next use.
   void markPixelsChanged();
+  // Tells this texture from every other of the process, even one that took its address.
+  uint64_t serial() const { return serial_; }
+  // Counts the changes of its pixels.
+  uint32_t version() const { return version_; }
 
   // The device texture for `renderer`, made on first use (a picture whose pixels went to
   // another device is decoded again for it). nullptr if it cannot be made.
@@ -89,6 +93,7 @@ class Texture : public Object {
   int height_ = 0;
   std::string name_;
   std::string path_;
+  uint64_t serial_ = 0;
   uint32_t version_ = 0;
   bool opaque_ = false;
   mutable std::vector<Device> devices_;

@@ -58,7 +58,8 @@ const QuadRaster::Clip kAll{0, 0, 64, 64};
 void paintOne(QuadRaster& raster, const QuadRaster::Pixels& target, const QuadRaster::Clip& clip,
               const QuadRaster::Pixels& source, const QuadRaster::Quad* quads, int count, bool additive = false,
               bool opaque = false) {
-  const QuadRaster::Batch batch{source, clip, 0, count, additive, opaque};
+  const QuadRaster::Batch batch{source, clip, 0, count, additive ? QuadRaster::Blend::Add : QuadRaster::Blend::Over,
+                                opaque};
   raster.paint(target, &batch, 1, quads);
 }
 
@@ -132,7 +133,8 @@ TEST(QuadRasterTest, TheHelperThreadPaintsWhatOneThreadWould) {
     if (i % 10 == 0) {
       const bool additive = i % 20 == 0;
       const QuadRaster::Clip clip{i, 0, 240 - i, 160 - i / 2};
-      batches.push_back(QuadRaster::Batch{additive ? soft.source() : solid.source(), clip, i, 0, additive, !additive});
+      batches.push_back(QuadRaster::Batch{additive ? soft.source() : solid.source(), clip, i, 0,
+                                          additive ? QuadRaster::Blend::Add : QuadRaster::Blend::Over, !additive});
     }
     ++batches.back().count;
     quads.push_back(q);

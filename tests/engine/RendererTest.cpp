@@ -126,6 +126,29 @@ TEST_F(RendererTest, OneToOneIsTexelExactAndScalingIsFiltered) {
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A software window keeps a picture drawn at another size resampled once it was drawn so
+// two frames running: the frames after look as the first did.
+TEST_F(RendererTest, AWindowsKeptResampledPictureLooksAsItWasFirstDrawn) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  writePng("checks.png", 12, 9, [](int x, int y) { return ((x + y) % 3 ? 0xffffffffu : 0x2060a080u); });
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler driversLeak;
+#endif
+    auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
+    ASSERT_NE(r, nullptr);
+    add("checks.png", 30, 30)->setScale(2.5f);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int frame = 0; frame < 3; ++frame) {
+      r->captureNextFrame();
+      frames.push_back(render(*r));
+    }
+    EXPECT_EQ(frames[1], frames[0]) << "resampled into the cache";
+    EXPECT_EQ(frames[2], frames[0]) << "drawn from it";
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(RendererTest, TwoRunsGiveTheSamePngBytes) {
   add("red.png", 20, 30)->setRotation(30);
   add("green.png", 40, 20)->setOpacity(128);
