@@ -372,14 +372,18 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
   // A smooth quad's pixels, resampled already or now; nullptr when they are not kept.
   const auto stretched = [&](int q) -> const QuadRaster::Pixels* {
     const int tl = q + kTopLeft, tr = q + kTopRight, bl = q + kBottomLeft;
+    const float width = x(tr) - x(tl);
+    const float height = y(bl) - y(tl);
+    constexpr float kLargest = 8192.0f;  // anything larger is far past the budget anyway
+    if (!(width < kLargest && height < kLargest)) return nullptr;
     const StretchCache::Key key{texture.serial(),
                                 texture.version(),
                                 u(tl),
                                 w(tl),
                                 u(tr),
                                 w(bl),
-                                static_cast<int>(std::lround(x(tr) - x(tl))),
-                                static_cast<int>(std::lround(y(bl) - y(tl)))};
+                                static_cast<int>(std::lround(width)),
+                                static_cast<int>(std::lround(height))};
     bool fill = false;
     const QuadRaster::Pixels* const kept = stretched_.find(key, fill);
     if (fill) {

@@ -137,12 +137,14 @@ TEST_F(RendererTest, AWindowsKeptResampledPictureLooksAsItWasFirstDrawn) {
 #endif
     auto r = reef::SdlRenderer::createWindow("test", 64, 64, 64);
     ASSERT_NE(r, nullptr);
+    add("green.png", 30, 30)->setScale(1e9f);  // far past any size worth keeping
     add("checks.png", 30, 30)->setScale(2.5f);
     std::vector<std::vector<uint8_t>> frames;
     for (int frame = 0; frame < 3; ++frame) {
       r->captureNextFrame();
       frames.push_back(render(*r));
     }
+    EXPECT_EQ(at(frames[0], 64, 1, 1), 0x00ff00ffu) << "the huge picture drawn all the same";
     EXPECT_EQ(frames[1], frames[0]) << "resampled into the cache";
     EXPECT_EQ(frames[2], frames[0]) << "drawn from it";
   }
