@@ -54,7 +54,10 @@ fi
 
 if command -v Xvfb > /dev/null; then
   start_xvfb 191 240 "$WORK"
-  DISPLAY=":$DISPLAY_NUMBER" SDL_AUDIODRIVER=dummy "$GAME" --assets "$ASSETS" --data-dir "$WORK/data" --seed 3 \
+  # A real window loads the system's video drivers (and D-Bus), which keep allocations we
+  # cannot free: a sanitizer build checks leaks in the headless runs above only.
+  DISPLAY=":$DISPLAY_NUMBER" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$GAME" --assets "$ASSETS" --data-dir "$WORK/data" --seed 3 \
     --room 1 --frames 90 --frame-stats "$WORK/window.json" > /dev/null 2> "$WORK/window.log" \
     || { cat "$WORK/window.log" >&2; exit 1; }
   check "$WORK/window.json" 90 window
