@@ -537,6 +537,10 @@ void SdlRenderer::endFrame() {
   }
   if (painter_) {
     paintPending();
+    // The water of a window larger than the design is always drawn larger: room for it
+    // and a screenful of numbers, 4 MB at the least.
+    const std::size_t screen = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    stretched_.setPixelBudget(std::max<std::size_t>(std::size_t{1} << 20, screen * 3 / 2));
     stretched_.endFrame();
   }
   if (!runs_.empty()) applyClip(nullptr);

@@ -143,7 +143,7 @@ class SdlRenderer : public Renderer {
     QuadRaster::Pixels pixels;
   };
   std::vector<Locked> locked_;        // pictures `painter_` reads
-  StretchCache stretched_{1u << 20};  // 4 MB at most
+  StretchCache stretched_{1u << 20};  // budget set by the output's size
 };
 
 }  // namespace reef

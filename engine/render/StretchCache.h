@@ -29,6 +29,8 @@ class StretchCache {
 
   // At most this many pixels are kept (4 bytes each).
   explicit StretchCache(std::size_t pixelBudget) : budget_(pixelBudget) {}
+  // Takes effect for pictures kept from now on.
+  void setPixelBudget(std::size_t pixels) { budget_ = pixels; }
 
   // The pixels kept for `key`, `width` x `height` of them; nullptr when they are not kept.
   // `fill` is set when they were made just now and must be drawn into.
