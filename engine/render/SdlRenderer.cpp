@@ -369,39 +369,6 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
     clip = QuadRaster::Clip{r.x, r.y, r.x + r.w, r.y + r.h};
   }
   const QuadRaster::Blend blend = additive ? QuadRaster::Blend::Add : QuadRaster::Blend::Over;
-  // A smooth quad's pixels, resampled already or now; nullptr when they are not kept.
-  const auto stretched = [&](int q) -> const QuadRaster::Pixels* {
-    const int tl = q + kTopLeft, tr = q + kTopRight, bl = q + kBottomLeft;
-    const float width = x(tr) - x(tl);
-    const float height = y(bl) - y(tl);
-    constexpr float kLargest = 8192.0f;  // anything larger is far past the budget anyway
-    if (!(width < kLargest && height < kLargest)) return nullptr;
-    const StretchCache::Key key{texture.serial(),
-                                texture.version(),
-                                u(tl),
-                                w(tl),
-                                u(tr),
-                                w(bl),
-                                static_cast<int>(std::lround(width)),
-                                static_cast<int>(std::lround(height))};
-    bool fill = false;
-    const QuadRaster::Pixels* const kept = stretched_.find(key, fill);
-    if (fill) {
-      QuadRaster::Quad whole{};
-      whole.x[1] = static_cast<float>(key.width);
-      whole.y[2] = static_cast<float>(key.height);
-      whole.u[0] = whole.u[2] = key.u0;
-      whole.u[1] = key.u1;
-      whole.v[0] = whole.v[1] = key.v0;
-      whole.v[2] = key.v1;
-      whole.tint[0] = whole.tint[1] = whole.tint[2] = whole.alpha = 255;
-      whole.smooth = true;
-      const QuadRaster::Batch into{
-          source, QuadRaster::Clip{0, 0, key.width, key.height}, 0, 1, QuadRaster::Blend::Copy, texture.isOpaque()};
-      painter_->paint(*kept, &into, 1, &whole);
-    }
-    return kept;
-  };
   bool batched = false;  // the painter has a batch open for this run
   int sdlFirst = first;  // the first vertex SDL has not been given
   for (int q = first; q < end; q += kQuad) {
@@ -415,7 +382,7 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
       if (!lockedPixels(device, texW, texH, source)) break;
     }
     const bool isSmooth = smooth(q);
-    const QuadRaster::Pixels* const kept = isSmooth ? stretched(q) : nullptr;
+    const QuadRaster::Pixels* const kept = isSmooth ? resampled(texture, source, q) : nullptr;
     const QuadRaster::Pixels& from = kept != nullptr ? *kept : source;
     if (!batched || paintBatches_.back().source.data != from.data) {
       paintBatches_.push_back(
@@ -449,6 +416,41 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
   }
   submit(device, sdlFirst, end - sdlFirst);
   return true;
+}
+
+const QuadRaster::Pixels* SdlRenderer::resampled(const Texture& texture, const QuadRaster::Pixels& source, int q) {
+  constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 5;  // the builder's corners
+  const float* const xy = &batchXy_[2 * q];
+  const float* const uv = &batchUv_[2 * q];
+  const float width = xy[2 * kTopRight] - xy[2 * kTopLeft];
+  const float height = xy[2 * kBottomLeft + 1] - xy[2 * kTopLeft + 1];
+  constexpr float kLargest = 8192.0f;  // anything larger is far past the budget anyway
+  if (!(width < kLargest && height < kLargest)) return nullptr;
+  const StretchCache::Key key{texture.serial(),
+                              texture.version(),
+                              uv[2 * kTopLeft],
+                              uv[2 * kTopLeft + 1],
+                              uv[2 * kTopRight],
+                              uv[2 * kBottomLeft + 1],
+                              static_cast<int>(std::lround(width)),
+                              static_cast<int>(std::lround(height))};
+  bool fill = false;
+  const QuadRaster::Pixels* const kept = stretched_.find(key, fill);
+  if (fill) {
+    QuadRaster::Quad whole{};
+    whole.x[1] = static_cast<float>(key.width);
+    whole.y[2] = static_cast<float>(key.height);
+    whole.u[0] = whole.u[2] = key.u0;
+    whole.u[1] = key.u1;
+    whole.v[0] = whole.v[1] = key.v0;
+    whole.v[2] = key.v1;
+    whole.tint[0] = whole.tint[1] = whole.tint[2] = whole.alpha = 255;
+    whole.smooth = true;
+    const QuadRaster::Batch into{
+        source, QuadRaster::Clip{0, 0, key.width, key.height}, 0, 1, QuadRaster::Blend::Copy, texture.isOpaque()};
+    painter_->paint(*kept, &into, 1, &whole);
+  }
+  return kept;
 }
 
 bool SdlRenderer::lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels) {

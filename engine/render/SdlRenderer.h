@@ -91,6 +91,9 @@ class SdlRenderer : public Renderer {
   // before SDL next draws or at the frame's end; the rest go to SDL. False (nothing drawn)
   // when the run or the pixels do not allow it.
   bool paintRun(const Texture& texture, SDL_Texture* device, bool additive, int first, int count, const Rect* clip);
+  // The pixels of the smooth quad at vertex `q`, resampled from `source` already or just
+  // now; nullptr when they are not kept (see StretchCache).
+  const QuadRaster::Pixels* resampled(const Texture& texture, const QuadRaster::Pixels& source, int q);
   // A picture's pixels, kept readable until the next paintPending().
   bool lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels);
   // Paints what `painter_` was given, and lets go of the pictures it read.
