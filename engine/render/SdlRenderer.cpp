@@ -144,6 +144,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
   SDL_GetRendererOutputSize(r->renderer_.get(), &pw, &ph);
   r->width_ = pw;
   r->height_ = ph;
+  r->fitResamplingToOutput();
   const float h = designHeight > 0.0f ? designHeight : static_cast<float>(ph);
   r->setView(Rect(0, 0, h * static_cast<float>(pw) / static_cast<float>(std::max(1, ph)), h));
   // The window draws every picture: they go up to it once and live there.
@@ -204,7 +205,15 @@ void SdlRenderer::followOutputSize() {
   const float h = view_.size.height;
   width_ = pw;
   height_ = ph;
+  fitResamplingToOutput();
   setView(Rect(view_.minX(), view_.minY(), h * static_cast<float>(pw) / static_cast<float>(ph), h));
+}
+
+void SdlRenderer::fitResamplingToOutput() {
+  // The water of a window larger than the design is always drawn larger: room for it and
+  // a screenful of numbers, 4 MB at the least.
+  const std::size_t screen = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  stretched_.setPixelBudget(std::max<std::size_t>(std::size_t{1} << 20, screen * 3 / 2));
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& p) const {
@@ -539,10 +548,6 @@ void SdlRenderer::endFrame() {
   }
   if (painter_) {
     paintPending();
-    // The water of a window larger than the design is always drawn larger: room for it
-    // and a screenful of numbers, 4 MB at the least.
-    const std::size_t screen = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    stretched_.setPixelBudget(std::max<std::size_t>(std::size_t{1} << 20, screen * 3 / 2));
     stretched_.endFrame();
   }
   if (!runs_.empty()) applyClip(nullptr);

@@ -98,6 +98,8 @@ class SdlRenderer : public Renderer {
   bool lockedPixels(SDL_Texture* device, int width, int height, QuadRaster::Pixels& pixels);
   // Paints what `painter_` was given, and lets go of the pictures it read.
   void paintPending();
+  // Sizes `stretched_` by the output.
+  void fitResamplingToOutput();
   void applyClip(const Rect* clip);
   void clearOutput();
   // The frame's first quad is an opaque picture over the whole output.
@@ -146,7 +148,7 @@ class SdlRenderer : public Renderer {
     QuadRaster::Pixels pixels;
   };
   std::vector<Locked> locked_;        // pictures `painter_` reads
-  StretchCache stretched_{1u << 20};  // budget set by the output's size
+  StretchCache stretched_{1u << 20};  // see fitResamplingToOutput
 };
 
 }  // namespace reef
