@@ -52,7 +52,18 @@ class QuadRaster {
     bool opaque = false;  // every texel of the picture at full alpha
   };
 
-  QuadRaster() = default;
+  // One paint call: batches and the quads they draw.
+  struct Job {
+    Pixels target;
+    const Batch* batches = nullptr;
+    int batchCount = 0;
+    const Quad* quads = nullptr;
+  };
+  // Which build of the inner loops paints: the fastest this processor runs, or the one for
+  // every x86-64 (which tests hold the other to).
+  enum class Instructions { Best, Baseline };
+
+  explicit QuadRaster(Instructions instructions = Instructions::Best);
   ~QuadRaster();
   QuadRaster(const QuadRaster&) = delete;
   QuadRaster& operator=(const QuadRaster&) = delete;
@@ -61,16 +72,9 @@ class QuadRaster {
   void paint(const Pixels& target, const Batch* batches, int batchCount, const Quad* quads);
 
  private:
-  struct Job {
-    Pixels target;
-    const Batch* batches = nullptr;
-    int batchCount = 0;
-    const Quad* quads = nullptr;
-  };
-
-  // Rows in bands of `kBand`; `parity` 0 or 1 paints every other band, -1 all of them.
-  static void paintRows(const Job& job, int parity);
   void helperLoop();
+
+  void (*const paintRows_)(const Job& job, int parity);  // `parity` as in QuadRows.h
 
   std::thread helper_;
   std::mutex mutex_;

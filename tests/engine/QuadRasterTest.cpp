@@ -119,39 +119,66 @@ TEST(QuadRasterTest, KeepsToTheClipAndTheTarget) {
   }
 }
 
+// Every way the painter has, through several clips: turned and upright, at their own size
+// and scaled, nearest and smooth, tinted and plain, blended over, added and copied.
+struct Scene {
+  Picture soft{16, 0x80FF8000u, 0xC00080FFu};
+  Picture solid{8, 0xFF10E010u, 0xFFE01010u};
+  Picture noisy{24, 0, 0};  // every channel and alpha at any value
+  std::vector<QuadRaster::Quad> quads;
+  std::vector<QuadRaster::Batch> batches;
+
+  Scene() {
+    uint32_t seed = 12345;
+    for (uint32_t& texel : noisy.texels) texel = seed = seed * 1664525u + 1013904223u;
+    const QuadRaster::Blend blends[] = {QuadRaster::Blend::Over, QuadRaster::Blend::Add, QuadRaster::Blend::Copy};
+    for (int i = 0; i < 90; ++i) {
+      const bool upright = i % 4 == 1;
+      QuadRaster::Quad q = turned(16.0f + (i * 37) % 200, 16.0f + (i * 53) % 120, i % 8 == 1 ? 24.0f : 40.0f,
+                                  upright ? 0.0f : i * 13.0f, static_cast<uint8_t>(255 - i % 3 * 60));
+      if (i % 5 != 0) q.tint[1] = static_cast<uint8_t>(i * 4);
+      q.smooth = i % 3 == 0;
+      if (i % 10 == 0) {
+        const int kind = i / 10 % 3;
+        const QuadRaster::Pixels source = kind == 0 ? solid.source() : kind == 1 ? soft.source() : noisy.source();
+        const QuadRaster::Clip clip{i, 0, 240 - i, 160 - i / 2};
+        batches.push_back(QuadRaster::Batch{source, clip, i, 0, blends[i / 30 % 3], kind == 0});
+      }
+      ++batches.back().count;
+      quads.push_back(q);
+    }
+  }
+};
+
 // Sharing rows with the helper thread paints the very same pixels, in the same order, across
 // batches of different pictures, blends and clips.
 TEST(QuadRasterTest, TheHelperThreadPaintsWhatOneThreadWould) {
-  Picture soft(16, 0x80FF8000u, 0xC00080FFu);
-  Picture solid(8, 0xFF10E010u, 0xFFE01010u);
-  std::vector<QuadRaster::Quad> quads;
-  std::vector<QuadRaster::Batch> batches;
-  for (int i = 0; i < 60; ++i) {
-    QuadRaster::Quad q = turned(16.0f + (i * 37) % 200, 16.0f + (i * 53) % 120, 40, i * 13.0f, 200);
-    q.tint[1] = static_cast<uint8_t>(i * 4);
-    q.smooth = i % 3 == 0;
-    if (i % 10 == 0) {
-      const bool additive = i % 20 == 0;
-      const QuadRaster::Clip clip{i, 0, 240 - i, 160 - i / 2};
-      batches.push_back(QuadRaster::Batch{additive ? soft.source() : solid.source(), clip, i, 0,
-                                          additive ? QuadRaster::Blend::Add : QuadRaster::Blend::Over, !additive});
-    }
-    ++batches.back().count;
-    quads.push_back(q);
-  }
+  const Scene scene;
   Canvas together(240, 160);
   Canvas oneByOne(240, 160);
   QuadRaster raster;
-  raster.paint(together.target(), batches.data(), static_cast<int>(batches.size()), quads.data());
-  for (const QuadRaster::Batch& batch : batches) {
+  raster.paint(together.target(), scene.batches.data(), static_cast<int>(scene.batches.size()), scene.quads.data());
+  for (const QuadRaster::Batch& batch : scene.batches) {
     for (int i = batch.first; i < batch.first + batch.count; ++i) {
       QuadRaster::Batch one = batch;
       one.first = i;
       one.count = 1;
-      raster.paint(oneByOne.target(), &one, 1, quads.data());
+      raster.paint(oneByOne.target(), &one, 1, scene.quads.data());
     }
   }
   EXPECT_EQ(together.pixels, oneByOne.pixels);
+}
+
+// The inner loops built for this processor paint what the baseline build does, byte for byte.
+TEST(QuadRasterTest, EveryBuildOfTheInnerLoopsPaintsTheSameBytes) {
+  const Scene scene;
+  Canvas best(240, 160);
+  Canvas baseline(240, 160);
+  QuadRaster fast(QuadRaster::Instructions::Best);
+  QuadRaster plain(QuadRaster::Instructions::Baseline);
+  fast.paint(best.target(), scene.batches.data(), static_cast<int>(scene.batches.size()), scene.quads.data());
+  plain.paint(baseline.target(), scene.batches.data(), static_cast<int>(scene.batches.size()), scene.quads.data());
+  EXPECT_EQ(best.pixels, baseline.pixels);
 }
 
 // An upright picture drawn larger: copied texel for texel at its own size, mixed between
