@@ -1,6 +1,7 @@
 #include "engine/render/StretchCache.h"
 
 #include <functional>
+#include <iterator>
 
 namespace reef {
 
@@ -23,35 +24,37 @@ const QuadRaster::Pixels* StretchCache::find(const Key& key, bool& fill) {
   if (key.width <= 0 || key.height <= 0) return nullptr;
   const auto it = entries_.find(key);
   if (it != entries_.end()) {
-    it->second.used = true;
+    it->second.drawn = frame_;
     return &it->second.pixels;
   }
   const std::size_t size = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
-  if (seen_.count(key) == 0 || kept_ + size > budget_) {
-    seenNow_.insert(key);
+  const auto before = seen_.find(key);
+  if (before == seen_.end() || before->second == frame_ || kept_ + size > budget_) {
+    seen_[key] = frame_;
     return nullptr;
   }
+  seen_.erase(before);
   Entry entry;
   entry.data = std::make_unique<uint32_t[]>(size);
   entry.pixels = QuadRaster::Pixels{entry.data.get(), key.width, key.width, key.height};
-  entry.used = true;
+  entry.drawn = frame_;
   kept_ += size;
   fill = true;
   return &entries_.emplace(key, std::move(entry)).first->second.pixels;
 }
 
 void StretchCache::endFrame() {
+  const auto forgotten = [this](uint64_t drawn) { return frame_ - drawn >= kMemoryFrames; };
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.used) {
-      it->second.used = false;
+    if (!forgotten(it->second.drawn)) {
       ++it;
       continue;
     }
     kept_ -= static_cast<std::size_t>(it->first.width) * static_cast<std::size_t>(it->first.height);
     it = entries_.erase(it);
   }
-  seen_.swap(seenNow_);
-  seenNow_.clear();
+  for (auto it = seen_.begin(); it != seen_.end();) it = forgotten(it->second) ? seen_.erase(it) : std::next(it);
+  ++frame_;
 }
 
 }  // namespace reef

@@ -2,14 +2,14 @@
 // Upright pictures drawn at another size, kept resampled from one frame to the next. A
 // payout number keeps its size for the two seconds it shows, the water keeps its size for
 // the whole of a shake: copying their pixels costs a fraction of mixing texels for each
-// pixel again every frame. A picture is kept once it was drawn at the same size two frames
-// running (one that grows every frame would only be resampled twice), and let go after a
-// frame that did not draw it.
+// pixel again every frame. A picture is kept once it is drawn at a size it was drawn at in
+// one of the last few frames (one that grows every frame is never kept), and let go after
+// as many frames that did not draw it. Corners land on whole pixels, so a number on the
+// move is drawn one pixel wider or narrower from frame to frame: it keeps both sizes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/QuadRaster.h"
@@ -35,8 +35,10 @@ class StretchCache {
   // The pixels kept for `key`, `width` x `height` of them; nullptr when they are not kept.
   // `fill` is set when they were made just now and must be drawn into.
   const QuadRaster::Pixels* find(const Key& key, bool& fill);
-  // The frame has been drawn: what it did not draw is let go.
+  // The frame has been drawn: what the last few did not draw is let go.
   void endFrame();
+  // How many frames a size is remembered, kept or not, after it was last drawn.
+  static constexpr uint64_t kMemoryFrames = 3;
   std::size_t pixelsKept() const { return kept_; }
 
  private:
@@ -46,14 +48,14 @@ class StretchCache {
   struct Entry {
     std::unique_ptr<uint32_t[]> data;
     QuadRaster::Pixels pixels;
-    bool used = false;  // this frame
+    uint64_t drawn = 0;  // the last frame that drew it
   };
 
   std::size_t budget_;
   std::size_t kept_ = 0;
+  uint64_t frame_ = 1;  // counted by endFrame
   std::unordered_map<Key, Entry, Hash> entries_;
-  std::unordered_set<Key, Hash> seen_;     // drawn last frame, not kept
-  std::unordered_set<Key, Hash> seenNow_;  // drawn this frame, not kept
+  std::unordered_map<Key, uint64_t, Hash> seen_;  // drawn but not kept: the last frame it was
 };
 
 }  // namespace reef

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/StretchCache.h"
 
 namespace {
@@ -10,43 +12,69 @@ StretchCache::Key keyOf(uint64_t texture, int width, int height, uint32_t versio
   return StretchCache::Key{texture, version, 0.0f, 0.0f, 1.0f, 1.0f, width, height};
 }
 
-// Frame by frame: what was drawn, and whether its pixels came back (made now, or kept).
-TEST(StretchCacheTest, KeepsWhatTwoFramesRunningDrewAndLetsGoOfWhatOneDidNot) {
-  StretchCache cache(1000);
-  const StretchCache::Key number = keyOf(1, 10, 10);
-  struct Step {
-    bool drawn;
+// Frame by frame: which sizes were drawn, and whether their pixels came back (made now, or
+// kept). A number on the move is drawn a pixel wider every other frame or so.
+TEST(StretchCacheTest, KeepsWhatRecentFramesDrewAgainAndLetsGoOfWhatTheyDidNot) {
+  const StretchCache::Key narrow = keyOf(1, 10, 10);
+  const StretchCache::Key wide = keyOf(1, 11, 10);
+  struct Draw {
+    const StretchCache::Key* key;
     bool kept, made;
   };
-  const Step frames[] = {
-      {true, false, false},   // first seen
-      {true, true, true},     // seen again: resampled now
-      {true, true, false},    // and kept
-      {false, false, false},  // not drawn: let go at the frame's end
-      {true, false, false},   // so it starts over
-      {true, true, true},
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Draw>> frames;
+    std::size_t keptAtEnd;
   };
-  const reef::QuadRaster::Pixels* first = nullptr;
-  int frame = 0;
-  for (const Step& step : frames) {
-    SCOPED_TRACE(frame++);
-    if (step.drawn) {
-      bool fill = true;
-      const reef::QuadRaster::Pixels* const pixels = cache.find(number, fill);
-      EXPECT_EQ(pixels != nullptr, step.kept);
-      EXPECT_EQ(fill, step.made);
-      if (pixels != nullptr) {
-        EXPECT_EQ(pixels->width, 10);
-        EXPECT_EQ(pixels->height, 10);
-        if (!step.made) {
-          EXPECT_EQ(pixels, first) << "the same pixels";
-        }
+  const Case cases[] = {
+      {"kept from its second frame on, and the same pixels after",
+       {{{&narrow, false, false}}, {{&narrow, true, true}}, {{&narrow, true, false}}},
+       100},
+      {"drawn twice in one frame is not two frames", {{{&narrow, false, false}, {&narrow, false, false}}}, 0},
+      {"both sizes of a picture on the move",
+       {{{&narrow, false, false}},
+        {{&wide, false, false}},
+        {{&narrow, true, true}},
+        {{&wide, true, true}},
+        {{&wide, true, false}},
+        {{&narrow, true, false}}},
+       210},
+      {"a size drawn three frames ago is still remembered",
+       {{{&narrow, false, false}}, {}, {}, {{&narrow, true, true}}},
+       100},
+      {"let go after three frames that did not draw it, and then starts over",
+       {{{&narrow, false, false}},
+        {{&narrow, true, true}},
+        {},
+        {},
+        {},
+        {{&narrow, false, false}},
+        {{&narrow, true, true}}},
+       100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StretchCache cache(1000);
+    const reef::QuadRaster::Pixels* made[2] = {nullptr, nullptr};
+    int frame = 0;
+    for (const std::vector<Draw>& draws : c.frames) {
+      SCOPED_TRACE(frame++);
+      for (const Draw& draw : draws) {
+        bool fill = true;
+        const reef::QuadRaster::Pixels* const pixels = cache.find(*draw.key, fill);
+        EXPECT_EQ(pixels != nullptr, draw.kept);
+        EXPECT_EQ(fill, draw.made);
+        if (pixels == nullptr) continue;
+        EXPECT_EQ(pixels->width, draw.key->width);
+        EXPECT_EQ(pixels->height, draw.key->height);
+        const reef::QuadRaster::Pixels*& first = made[draw.key == &wide];
+        if (!draw.made) EXPECT_EQ(pixels, first) << "the same pixels";
         first = pixels;
       }
+      cache.endFrame();
     }
-    cache.endFrame();
+    EXPECT_EQ(cache.pixelsKept(), c.keptAtEnd);
   }
-  EXPECT_EQ(cache.pixelsKept(), 100u);
 }
 
 // Another size, picture or version of the pixels is another entry; the budget holds.
