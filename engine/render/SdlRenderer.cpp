@@ -210,10 +210,11 @@ void SdlRenderer::followOutputSize() {
 }
 
 void SdlRenderer::fitResamplingToOutput() {
-  // The water of a window larger than the design is always drawn larger: room for it and
-  // a screenful of numbers, 4 MB at the least.
+  // Room for the water, drawn larger in every frame of a window larger than the design and
+  // during a bomb's shake, and for a screenful of what else is drawn scaled; 4 MB at the
+  // least.
   const std::size_t screen = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  stretched_.setPixelBudget(std::max<std::size_t>(std::size_t{1} << 20, screen * 3 / 2));
+  stretched_.setPixelBudget(std::max<std::size_t>(std::size_t{1} << 20, screen * 2));
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& p) const {

@@ -323,14 +323,20 @@ void GameScene::visit(reef::Renderer& renderer, const reef::Transform& parentWor
     return;
   }
   // The scene's own walk, with the playfield's children drawn moved by the shake.
+  // Moved by whole pixels: a software window puts corners on whole pixels, so the grown
+  // water keeps one size while it moves and is resampled once, not in every frame.
+  const reef::Size win = reef::Engine::get().getWinSize();
+  const float perPoint = win.height > 0.0f ? reef::Engine::get().getFrameSize().height / win.height : 0.0f;
+  const auto whole = [perPoint](float points) {
+    return perPoint > 0.0f ? std::round(points * perPoint) / perPoint : std::round(points);
+  };
   const reef::Vec2 offset = shake.offsetAt(now);
   const reef::Transform world = parentWorld * nodeToParentTransform();
   reef::Transform moved = world;
-  moved.tx += offset.x;
-  moved.ty += offset.y;
+  moved.tx += whole(offset.x);
+  moved.ty += whole(offset.y);
   // The water is drawn a little larger about the screen's centre, so that no edge of it
   // shows while it moves.
-  const reef::Size win = reef::Engine::get().getWinSize();
   const float grow = 1.0f + 2.0f * ScreenShake::kAmplitude / std::max(1.0f, std::min(win.width, win.height));
   const float cx = win.width / 2;
   const float cy = win.height / 2;

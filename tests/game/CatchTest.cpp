@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Store.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -358,6 +360,52 @@ TEST_F(CatchTest, FishKilledDuringAFreezeDiesAndGoesAndLetsLaterShotsThrough) {
   EXPECT_EQ(bombed->getParent(), nullptr);
   EXPECT_TRUE(registered(live)) << "the living stay frozen";
   EXPECT_TRUE(live->isPaused());
+}
+
+// A bomb's shake moves the water by whole pixels and keeps its size: a software window puts
+// corners on whole pixels, and only a water of one size stays resampled from frame to frame.
+TEST_F(CatchTest, TheShakeMovesTheWaterByWholePixels) {
+  struct FirstPicture : reef::Renderer {
+    std::vector<reef::Vec2> corners;  // of the first picture drawn: the water
+    bool drawsPixels() const override { return true; }
+    void beginFrame(const reef::Rgba&) override {}
+    void drawTriangles(const reef::Texture* texture, const reef::Vertex* vertices, int count,
+                       reef::BlendMode) override {
+      if (!corners.empty() || texture == nullptr) return;
+      for (int i = 0; i < count; ++i) corners.push_back(vertices[i].pos);
+    }
+    void pushClip(const reef::Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+  };
+  const auto water = [this]() {
+    FirstPicture picture;
+    scene->visit(picture, reef::Transform{}, 1.0f);
+    return picture.corners;
+  };
+  reef::Engine& engine = reef::Engine::get();
+  engine.setFrameSize(reef::Size(win.width * 1.5f, win.height * 1.5f));  // 1.5 pixels a point
+  const float perPoint = engine.getFrameSize().height / engine.getWinSize().height;
+  scene->killScreenFish();
+  engine.frame(1.0f / 60.0f);
+  const std::vector<reef::Vec2> first = water();
+  ASSERT_GE(first.size(), 3u);
+  int moved = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    SCOPED_TRACE(frame);
+    engine.frame(1.0f / 60.0f);
+    const std::vector<reef::Vec2> now = water();
+    ASSERT_EQ(now.size(), first.size());
+    const reef::Vec2 shift((now[0].x - first[0].x) * perPoint, (now[0].y - first[0].y) * perPoint);
+    EXPECT_NEAR(shift.x, std::round(shift.x), 1e-3f);
+    EXPECT_NEAR(shift.y, std::round(shift.y), 1e-3f);
+    moved += shift.x != 0.0f || shift.y != 0.0f;
+    for (std::size_t i = 1; i < now.size(); ++i) {
+      EXPECT_NEAR(now[i].x - now[0].x, first[i].x - first[0].x, 1e-3f) << "corner " << i;
+      EXPECT_NEAR(now[i].y - now[0].y, first[i].y - first[0].y, 1e-3f) << "corner " << i;
+    }
+  }
+  EXPECT_GT(moved, 10) << "the water shook";
 }
 
 TEST_F(CatchTest, ASeededRunScattersItsCoinsTheSameWay) {
