@@ -29,13 +29,13 @@ const QuadRaster::Pixels* StretchCache::find(const Key& key, bool& fill) {
   }
   const std::size_t size = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
   const auto before = seen_.find(key);
-  if (before == seen_.end() || before->second == frame_ || kept_ + size > budget_) {
+  if (before == seen_.end() || kept_ + size > budget_) {
     seen_[key] = frame_;
     return nullptr;
   }
   seen_.erase(before);
   Entry entry;
-  entry.data = std::make_unique<uint32_t[]>(size);
+  entry.data.reset(new uint32_t[size]);  // not cleared: every pixel is drawn into first
   entry.pixels = QuadRaster::Pixels{entry.data.get(), key.width, key.width, key.height};
   entry.drawn = frame_;
   kept_ += size;

@@ -3,8 +3,9 @@
 // payout number keeps its size for the two seconds it shows, the water keeps its size for
 // the whole of a shake: copying their pixels costs a fraction of mixing texels for each
 // pixel again every frame. A picture is kept once it is drawn at a size it was drawn at in
-// one of the last few frames (one that grows every frame is never kept), and let go after
-// as many frames that did not draw it. Corners land on whole pixels, so a number on the
+// this frame or one of the last few (a stack of payout numbers is kept from its second
+// draw; one that grows every frame is never kept), and let go after as many frames that
+// did not draw it. Corners land on whole pixels, so a number on the
 // move is drawn one pixel wider or narrower from frame to frame: it keeps both sizes.
 #include <cstddef>
 #include <cstdint>

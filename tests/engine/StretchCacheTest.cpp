@@ -30,7 +30,9 @@ TEST(StretchCacheTest, KeepsWhatRecentFramesDrewAgainAndLetsGoOfWhatTheyDidNot) 
       {"kept from its second frame on, and the same pixels after",
        {{{&narrow, false, false}}, {{&narrow, true, true}}, {{&narrow, true, false}}},
        100},
-      {"drawn twice in one frame is not two frames", {{{&narrow, false, false}, {&narrow, false, false}}}, 0},
+      {"a stack of the same picture is kept from its second draw",
+       {{{&narrow, false, false}, {&narrow, true, true}, {&narrow, true, false}}},
+       100},
       {"both sizes of a picture on the move",
        {{{&narrow, false, false}},
         {{&wide, false, false}},
@@ -68,7 +70,9 @@ TEST(StretchCacheTest, KeepsWhatRecentFramesDrewAgainAndLetsGoOfWhatTheyDidNot) 
         EXPECT_EQ(pixels->width, draw.key->width);
         EXPECT_EQ(pixels->height, draw.key->height);
         const reef::QuadRaster::Pixels*& first = made[draw.key == &wide];
-        if (!draw.made) EXPECT_EQ(pixels, first) << "the same pixels";
+        if (!draw.made) {
+          EXPECT_EQ(pixels, first) << "the same pixels";
+        }
         first = pixels;
       }
       cache.endFrame();
