@@ -444,8 +444,11 @@ const QuadRaster::Pixels* SdlRenderer::resampled(const Texture& texture, const Q
                               uv[2 * kBottomLeft + 1],
                               static_cast<int>(std::lround(width)),
                               static_cast<int>(std::lround(height))};
+  const bool backdrop = xy[2 * kTopLeft] <= 0.0f && xy[2 * kTopLeft + 1] <= 0.0f &&
+                        xy[2 * kTopRight] >= static_cast<float>(width_) &&
+                        xy[2 * kBottomLeft + 1] >= static_cast<float>(height_);
   bool fill = false;
-  const QuadRaster::Pixels* const kept = stretched_.find(key, fill);
+  const QuadRaster::Pixels* const kept = stretched_.find(key, fill, backdrop);
   if (fill) {
     QuadRaster::Quad whole{};
     whole.x[1] = static_cast<float>(key.width);

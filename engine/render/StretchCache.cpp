@@ -19,7 +19,7 @@ std::size_t StretchCache::Hash::operator()(const Key& key) const {
   return h;
 }
 
-const QuadRaster::Pixels* StretchCache::find(const Key& key, bool& fill) {
+const QuadRaster::Pixels* StretchCache::find(const Key& key, bool& fill, bool backdrop) {
   fill = false;
   if (key.width <= 0 || key.height <= 0) return nullptr;
   const auto it = entries_.find(key);
@@ -29,11 +29,11 @@ const QuadRaster::Pixels* StretchCache::find(const Key& key, bool& fill) {
   }
   const std::size_t size = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height);
   const auto before = seen_.find(key);
-  if (before == seen_.end() || kept_ + size > budget_) {
+  if ((before == seen_.end() && !backdrop) || kept_ + size > budget_) {
     seen_[key] = frame_;
     return nullptr;
   }
-  seen_.erase(before);
+  if (before != seen_.end()) seen_.erase(before);
   Entry entry;
   entry.data.reset(new uint32_t[size]);  // not cleared: every pixel is drawn into first
   entry.pixels = QuadRaster::Pixels{entry.data.get(), key.width, key.width, key.height};

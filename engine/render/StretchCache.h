@@ -34,8 +34,10 @@ class StretchCache {
   void setPixelBudget(std::size_t pixels) { budget_ = pixels; }
 
   // The pixels kept for `key`, `width` x `height` of them; nullptr when they are not kept.
-  // `fill` is set when they were made just now and must be drawn into.
-  const QuadRaster::Pixels* find(const Key& key, bool& fill);
+  // `fill` is set when they were made just now and must be drawn into. A `backdrop` (a
+  // picture over the whole output: the water) is kept from its first draw, as every frame
+  // draws it again.
+  const QuadRaster::Pixels* find(const Key& key, bool& fill, bool backdrop = false);
   // The frame has been drawn: what the last few did not draw is let go.
   void endFrame();
   // How many frames a size is remembered, kept or not, after it was last drawn.

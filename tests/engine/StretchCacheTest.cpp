@@ -26,7 +26,9 @@ TEST(StretchCacheTest, KeepsWhatRecentFramesDrewAgainAndLetsGoOfWhatTheyDidNot) 
     std::vector<std::vector<Draw>> frames;
     std::size_t keptAtEnd;
   };
+  const StretchCache::Key water = keyOf(2, 30, 20);
   const Case cases[] = {
+      {"the water is kept from its first draw", {{{&water, true, true}}, {{&water, true, false}}}, 600},
       {"kept from its second frame on, and the same pixels after",
        {{{&narrow, false, false}}, {{&narrow, true, true}}, {{&narrow, true, false}}},
        100},
@@ -63,7 +65,7 @@ TEST(StretchCacheTest, KeepsWhatRecentFramesDrewAgainAndLetsGoOfWhatTheyDidNot) 
       SCOPED_TRACE(frame++);
       for (const Draw& draw : draws) {
         bool fill = true;
-        const reef::QuadRaster::Pixels* const pixels = cache.find(*draw.key, fill);
+        const reef::QuadRaster::Pixels* const pixels = cache.find(*draw.key, fill, draw.key == &water);
         EXPECT_EQ(pixels != nullptr, draw.kept);
         EXPECT_EQ(fill, draw.made);
         if (pixels == nullptr) continue;
