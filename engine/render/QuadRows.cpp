@@ -1,6 +1,7 @@
 // Built twice on x86-64: as it stands, and with AVX2 under another name (the second build
-// in engine/CMakeLists.txt). Both builds must paint the same bytes, so nothing here may depend on the
-// instruction set beyond speed: no fused multiply-adds (its build turns contraction off).
+// in engine/CMakeLists.txt). Both builds must paint the same bytes, so nothing here may
+// depend on the instruction set beyond speed: no fused multiply-adds (its build turns
+// contraction off).
 #include "engine/render/QuadRows.h"
 
 #include <algorithm>

@@ -18,6 +18,11 @@ namespace {
 
 const char* const kTag = "render";
 
+// The quad builder's two triangles: top left, top right, bottom right; top left, bottom
+// right, bottom left.
+constexpr int kQuad = 6;
+constexpr int kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 5;
+
 SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 // A desktop Linux with no GPU render node can only have GL rasterised on the processor.
@@ -244,16 +249,22 @@ void SdlRenderer::clearOutput() {
 bool SdlRenderer::firstRunCoversOutput() const {
   if (runs_.empty()) return false;
   const Run& run = runs_.front();
-  constexpr int kQuad = 6;  // top left, top right, bottom right, ...
   if (run.clipped || run.count < kQuad || run.mode != BlendMode::Normal || !run.texture || !run.texture->isOpaque() ||
       !fullyOpaque(run.first, kQuad)) {
     return false;
   }
   const float* const xy = &batchXy_[2 * run.first];
-  const float left = xy[0], top = xy[1], right = xy[4], bottom = xy[5];
-  const bool upright = xy[2] == right && xy[3] == top && xy[10] == left && xy[11] == bottom;
-  return upright && left <= 0.0f && top <= 0.0f && right >= static_cast<float>(width_) &&
-         bottom >= static_cast<float>(height_);
+  const float left = xy[2 * kTopLeft], top = xy[2 * kTopLeft + 1];
+  const float right = xy[2 * kBottomRight], bottom = xy[2 * kBottomRight + 1];
+  const bool upright = xy[2 * kTopRight] == right && xy[2 * kTopRight + 1] == top && xy[2 * kBottomLeft] == left &&
+                       xy[2 * kBottomLeft + 1] == bottom;
+  return upright && reachesEveryEdge(run.first);
+}
+
+bool SdlRenderer::reachesEveryEdge(int q) const {
+  const float* const xy = &batchXy_[2 * q];
+  return xy[2 * kTopLeft] <= 0.0f && xy[2 * kTopLeft + 1] <= 0.0f &&
+         xy[2 * kBottomRight] >= static_cast<float>(width_) && xy[2 * kBottomRight + 1] >= static_cast<float>(height_);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) {
@@ -326,10 +337,6 @@ void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
 
 bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool additive, int first, int count,
                            const Rect* clipped) {
-  // The quad builder's two triangles: top left, top right, bottom right; top left, bottom
-  // right, bottom left.
-  constexpr int kQuad = 6;
-  constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 5;
   if (count % kQuad != 0) return false;
   const int end = first + count;
   const auto x = [this](int v) { return batchXy_[2 * v]; };
@@ -429,7 +436,6 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
 }
 
 const QuadRaster::Pixels* SdlRenderer::resampled(const Texture& texture, const QuadRaster::Pixels& source, int q) {
-  constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 5;  // the builder's corners
   const float* const xy = &batchXy_[2 * q];
   const float* const uv = &batchUv_[2 * q];
   const float width = xy[2 * kTopRight] - xy[2 * kTopLeft];
@@ -444,11 +450,8 @@ const QuadRaster::Pixels* SdlRenderer::resampled(const Texture& texture, const Q
                               uv[2 * kBottomLeft + 1],
                               static_cast<int>(std::lround(width)),
                               static_cast<int>(std::lround(height))};
-  const bool backdrop = xy[2 * kTopLeft] <= 0.0f && xy[2 * kTopLeft + 1] <= 0.0f &&
-                        xy[2 * kTopRight] >= static_cast<float>(width_) &&
-                        xy[2 * kBottomLeft + 1] >= static_cast<float>(height_);
   bool fill = false;
-  const QuadRaster::Pixels* const kept = stretched_.find(key, fill, backdrop);
+  const QuadRaster::Pixels* const kept = stretched_.find(key, fill, reachesEveryEdge(q));
   if (fill) {
     QuadRaster::Quad whole{};
     whole.x[1] = static_cast<float>(key.width);

@@ -102,6 +102,8 @@ class SdlRenderer : public Renderer {
   void fitResamplingToOutput();
   void applyClip(const Rect* clip);
   void clearOutput();
+  // The upright quad at vertex `q` reaches every edge of the output, or past it.
+  bool reachesEveryEdge(int q) const;
   // The frame's first quad is an opaque picture over the whole output.
   bool firstRunCoversOutput() const;
   bool readBack(std::vector<uint8_t>& rgba) const;

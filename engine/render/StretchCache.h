@@ -5,13 +5,12 @@
 // pixel again every frame. A picture is kept once it is drawn at a size it was drawn at in
 // this frame or one of the last few (a stack of payout numbers is kept from its second
 // draw; one that grows every frame is never kept), and let go after as many frames that
-// did not draw it. Corners land on whole pixels, so a number on the
-// move is drawn one pixel wider or narrower from frame to frame: it keeps both sizes.
+// did not draw it. Corners land on whole pixels, so a number on the move is drawn one
+// pixel wider or narrower from frame to frame: it keeps both sizes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/render/QuadRaster.h"
 

@@ -126,8 +126,8 @@ TEST_F(RendererTest, OneToOneIsTexelExactAndScalingIsFiltered) {
   if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// A software window keeps a picture drawn at another size resampled once it was drawn so
-// two frames running: the frames after look as the first did.
+// A software window keeps a picture drawn at another size resampled once it is drawn at
+// that size again: the frames after look as the first did.
 TEST_F(RendererTest, AWindowsKeptResampledPictureLooksAsItWasFirstDrawn) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
   writePng("checks.png", 12, 9, [](int x, int y) { return ((x + y) % 3 ? 0xffffffffu : 0x2060a080u); });
