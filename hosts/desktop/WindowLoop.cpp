@@ -239,8 +239,10 @@ bool WindowLoop::step() {
   if (engine.isEnded()) return false;
   const double waited = waitForFrame();
 
-  const Clock::time_point start = Clock::now();
+  // The stats' own clock first: the input timed from `start` then lies inside the frame's
+  // work, even when the thread is put aside between the two reads.
   if (stats_ != nullptr) stats_->frameStarted();
+  const Clock::time_point start = Clock::now();
   pumpEvents();
   if (engine.isEnded()) return false;
   const double pumped = millis(Clock::now() - start);
