@@ -153,9 +153,10 @@ struct Store::Impl {
   std::thread worker;
   std::condition_variable wake;
   bool stopping = false;
-  bool woken = false;        // the caller's thread wrote or found something unsaved
-  bool appended = false;     // the log has frames to fold back
-  bool truncateDue = false;  // a write failed for want of room
+  bool woken = false;         // the caller's thread wrote or found something unsaved
+  bool appended = false;      // the log has frames to fold back
+  bool startingOver = false;  // the worker is writing the first frame of a folded log
+  bool truncateDue = false;   // a write failed for want of room
 
   ~Impl() { reset(); }
 
@@ -171,7 +172,7 @@ struct Store::Impl {
     values.clear();
     unsaved.clear();
     failedWrites = 0;
-    woken = appended = truncateDue = false;
+    woken = appended = truncateDue = startingOver = false;
   }
 
   void startWorker() {
@@ -300,7 +301,7 @@ struct Store::Impl {
 
   // Called with the mutex held. True when nothing is left unsaved.
   bool writeUnsaved() {
-    if (mode != Mode::Writable) return false;
+    if (mode != Mode::Writable || startingOver) return false;
     const std::set<std::string> keys = unsaved;
     for (const std::string& key : keys) {
       if (!writeKey(key)) return false;
@@ -316,10 +317,10 @@ struct Store::Impl {
       if (it == values.end()) it = values.emplace(key, std::string()).first;
       it->second = std::move(value);
       const Mode now = mode;
-      if (now == Mode::Writable) {
+      if (now == Mode::Writable && !startingOver) {
         writeKey(key);
-      } else if (now == Mode::Waiting) {
-        unsaved.insert(key);
+      } else if (now == Mode::Waiting || now == Mode::Writable) {
+        unsaved.insert(key);  // stored by the worker as soon as it can
       }
       woken = true;
     }
@@ -369,9 +370,14 @@ struct Store::Impl {
       appended = truncateDue = false;
       sqlite3* const connection = kHaveWorker ? upkeep.get() : db.get();
       lock.unlock();  // the frame's appends go on while the pages are copied and synced
-      const bool folded = checkpoint(connection, truncate);
+      bool whole = false;
+      const bool folded = checkpoint(connection, truncate, whole);
       lock.lock();
       if (stopping || mode != Mode::Writable) return true;
+      if (folded && whole && kHaveWorker && !truncate) {
+        startLogOver(lock);
+        if (stopping) return true;  // what the sets left waiting is stored as the store closes
+      }
       if (!folded) {
         appended = true;  // again at the next round
         // A connection whose write failed (a full disk) keeps failing until it is reopened.
@@ -383,15 +389,35 @@ struct Store::Impl {
     return writeUnsaved();
   }
 
-  // False when the log could not be folded (a lock is not a failure).
-  bool checkpoint(sqlite3* connection, bool truncate) {
+  // False when the log could not be folded (a lock is not a failure). `whole`: every frame
+  // of the log is in the file now.
+  bool checkpoint(sqlite3* connection, bool truncate, bool& whole) {
     int logFrames = 0;
     int folded = 0;
     const int rc = sqlite3_wal_checkpoint_v2(
         connection, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+    whole = rc == SQLITE_OK && folded == logFrames;
     if (rc == SQLITE_OK || (rc & 0xFF) == SQLITE_BUSY) return true;
     logDebug(kTag, "checkpoint of %s: %s", path.c_str(), sqlite3_errstr(rc));
     return false;
+  }
+
+  // The write after a whole fold starts the log over, and SQLite syncs the new log's header
+  // before its first frame: the worker writes that frame itself (the file's own user
+  // version, unchanged), so the frame's next set stays a plain append. Sets meanwhile wait
+  // in `unsaved` rather than meet the worker's write lock.
+  void startLogOver(std::unique_lock<std::mutex>& lock) {
+    startingOver = true;
+    lock.unlock();
+    std::string version;
+    int rc = exec(upkeep.get(), "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK) {
+      const std::string rewrite = "PRAGMA user_version=" + std::to_string(std::strtol(version.c_str(), nullptr, 10));
+      rc = exec(upkeep.get(), rewrite.c_str());
+    }
+    if (rc != SQLITE_OK) logDebug(kTag, "starting the log of %s over: %s", path.c_str(), sqlite3_errstr(rc));
+    lock.lock();
+    startingOver = false;
   }
 
   bool fileIsGone() const {

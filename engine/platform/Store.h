@@ -46,9 +46,10 @@ class Store {
   void setFloat(const std::string& key, float value);
   void setDouble(const std::string& key, double value);
 
-  // Every set is already in the file when it succeeded; flush retries the ones that failed
-  // (without waiting for a lock) and reports whether everything set so far is stored
-  // (false when not writable).
+  // Every set is already in the file when it succeeded, except one that met the worker
+  // starting the log over, which the worker stores a moment later; flush retries the ones
+  // that failed (without waiting for a lock) and reports whether everything set so far is
+  // stored (false when not writable).
   bool flush();
 
   Store();

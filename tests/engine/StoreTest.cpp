@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,6 +46,93 @@ class RawDb {
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// The system's file layer with every sync counted by the thread that asked for it. Registered
+// as the default while it lives, so connections opened meanwhile go through it.
+class SyncCountingFiles {
+ public:
+  SyncCountingFiles() : real_(sqlite3_vfs_find(nullptr)), caller_(std::this_thread::get_id()) {
+    vfs_ = *real_;
+    vfs_.zName = "sync-counting";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.pNext = nullptr;
+    vfs_.xOpen = &open;
+    vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int dirSync) {
+      return self(v).real_->xDelete(self(v).real_, name, dirSync);
+    };
+    vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) {
+      return self(v).real_->xAccess(self(v).real_, name, flags, out);
+    };
+    vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int size, char* out) {
+      return self(v).real_->xFullPathname(self(v).real_, name, size, out);
+    };
+    methods_ = {
+        3,
+        [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return inner(f)->pMethods->xRead(inner(f), b, n, at); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+          return inner(f)->pMethods->xWrite(inner(f), b, n, at);
+        },
+        [](sqlite3_file* f, sqlite3_int64 size) { return inner(f)->pMethods->xTruncate(inner(f), size); },
+        [](sqlite3_file* f, int flags) {
+          SyncCountingFiles& files = *reinterpret_cast<File*>(f)->owner;
+          (std::this_thread::get_id() == files.caller_ ? files.callerSyncs_ : files.otherSyncs_)++;
+          return inner(f)->pMethods->xSync(inner(f), flags);
+        },
+        [](sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); },
+        [](sqlite3_file* f, int level) { return inner(f)->pMethods->xLock(inner(f), level); },
+        [](sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); },
+        [](sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); },
+        [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); },
+        [](sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); },
+        [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+          return inner(f)->pMethods->xShmMap(inner(f), region, size, extend, out);
+        },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+          return inner(f)->pMethods->xShmLock(inner(f), offset, n, flags);
+        },
+        [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); },
+        [](sqlite3_file* f, int deleteFlag) { return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag); },
+        [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+          return inner(f)->pMethods->xFetch(inner(f), at, n, out);
+        },
+        [](sqlite3_file* f, sqlite3_int64 at, void* p) { return inner(f)->pMethods->xUnfetch(inner(f), at, p); }};
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SyncCountingFiles() { sqlite3_vfs_unregister(&vfs_); }
+  SyncCountingFiles(const SyncCountingFiles&) = delete;
+  SyncCountingFiles& operator=(const SyncCountingFiles&) = delete;
+
+  int callerSyncs() const { return callerSyncs_; }
+  int otherSyncs() const { return otherSyncs_; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    SyncCountingFiles* owner;
+  };
+  static SyncCountingFiles& self(sqlite3_vfs* v) { return *static_cast<SyncCountingFiles*>(v->pAppData); }
+  static sqlite3_file* inner(sqlite3_file* f) {
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1);
+  }
+  static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* const file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    file->owner = &self(v);
+    const int rc = self(v).real_->xOpen(self(v).real_, name, inner(f), flags, outFlags);
+    if (inner(f)->pMethods != nullptr) file->base.pMethods = &self(v).methods_;
+    return rc;
+  }
+
+  sqlite3_vfs* const real_;
+  const std::thread::id caller_;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+  std::atomic<int> callerSyncs_{0};
+  std::atomic<int> otherSyncs_{0};
 };
 
 class StoreTest : public ::testing::Test {
@@ -120,6 +210,32 @@ TEST_F(StoreTest, ASetIsOnDiskBeforeTheProcessDies) {
   reef::Store store;
   ASSERT_TRUE(store.open(path));
   EXPECT_EQ(store.getString("PLAYER_DIAMOND_KEY"), "1034");
+}
+
+// A fold that empties the log makes the next write start it over, and SQLite syncs a new
+// log's header: that sync must be the worker's, or every shot after a quiet moment waits
+// for the disk.
+TEST_F(StoreTest, ASetAfterAQuietMomentSyncsNothingOnTheCallersThread) {
+  const SyncCountingFiles syncs;
+  reef::Store store;
+  ASSERT_TRUE(store.open(path));
+  for (int shot = 1; shot <= 3; ++shot) {
+    SCOPED_TRACE(shot);
+    // The quiet moment: the worker has folded the log and stopped syncing.
+    int seen = -1;
+    for (int i = 0; i < 100 && syncs.otherSyncs() != seen; ++i) {
+      seen = syncs.otherSyncs();
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    const int before = syncs.callerSyncs();
+    store.setString("PLAYER_GOLD_KEY", std::to_string(shot));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(syncs.callerSyncs(), before);
+  }
+  store.close();
+  reef::Store reopened;
+  ASSERT_TRUE(reopened.open(path));
+  EXPECT_EQ(reopened.getString("PLAYER_GOLD_KEY"), "3");
 }
 
 TEST_F(StoreTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
