@@ -66,6 +66,14 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntNa
   return font;
 }
 
+void FontCache::preloadSystemFont(const std::string& fontName, int size) {
+  const std::shared_ptr<const SystemFont> font = systemFont(fontName, size);
+  if (!font) return;
+  std::string printable;
+  for (char c = ' '; c <= '~'; ++c) printable += c;
+  font->warm(printable);
+}
+
 std::shared_ptr<const SystemFont> FontCache::systemFont(const std::string& fontName, int size) {
   const auto key = std::make_pair(fontName, size);
   const auto it = system_.find(key);

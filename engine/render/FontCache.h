@@ -23,6 +23,9 @@ class FontCache {
   std::shared_ptr<const BitmapFont> bitmapFont(const std::string& fntName);
   // nullptr, logged once, if no face can be opened.
   std::shared_ptr<const SystemFont> systemFont(const std::string& fontName, int size);
+  // Opens the face and has it draw the printable ASCII characters once, for a screen that
+  // must not open or rasterise on its first label's frame (about 1.5 ms for a dialog).
+  void preloadSystemFont(const std::string& fontName, int size);
   void clear();
 
  private:

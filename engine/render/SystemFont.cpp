@@ -113,4 +113,6 @@ SDL_Surface* SystemFont::render(const std::string& utf8) const {
   return out;
 }
 
+void SystemFont::warm(const std::string& utf8) const { SDL_FreeSurface(render(utf8)); }
+
 }  // namespace reef

@@ -24,6 +24,9 @@ class SystemFont {
   int measure(const std::string& utf8) const;
   // One line of text, white on transparent, RGBA; nullptr for empty text or on failure.
   SDL_Surface* render(const std::string& utf8) const;
+  // Draws the text once and drops it: SDL_ttf keeps the glyphs, so the first label that
+  // needs them does not rasterise them on its frame.
+  void warm(const std::string& utf8) const;
 
   SystemFont() = default;  // use open()
   ~SystemFont();

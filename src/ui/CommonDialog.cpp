@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Engine.h"
@@ -22,6 +23,9 @@ constexpr const char* kBlocker = "transparent.png";
 constexpr const char* kPanel = "dialog_bg.png";
 constexpr const char* kMessageBox = "bg_03.png";
 constexpr const char* kButton = "btn_often_gre_normal.png";
+constexpr const char* kTitleFont = "fonts/title.fnt";
+constexpr int kMessageFontSize = 30;
+constexpr int kButtonFontSize = 25;
 
 // A nine-slice with the 1x1 centre at the picture's middle, or nullptr (logged by the engine).
 reef::NineSlice* panelOf(const char* picture, const reef::Size& size) {
@@ -34,6 +38,10 @@ reef::NineSlice* panelOf(const char* picture, const reef::Size& size) {
 
 void CommonDialog::preload() {
   for (const char* picture : {kBlocker, kPanel, kMessageBox, kButton}) reef::TextureCache::get().load(picture);
+  // Opening the faces and drawing their first glyphs took 1.5 ms of the first dialog's frame.
+  reef::FontCache& fonts = reef::FontCache::get();
+  fonts.bitmapFont(kTitleFont);
+  for (const int size : {kMessageFontSize, kButtonFontSize}) fonts.preloadSystemFont("", size);
 }
 
 std::string CommonDialog::text(const std::string& key) {
@@ -106,7 +114,7 @@ bool CommonDialog::init() {
   panel->setPosition(centre);
   addChild(panel, 2);
 
-  if (reef::Label* const title = reef::Label::createWithBitmapFont("fonts/title.fnt", title_, reef::TextAlign::Left)) {
+  if (reef::Label* const title = reef::Label::createWithBitmapFont(kTitleFont, title_, reef::TextAlign::Left)) {
     title->setName("dialogTitle");
     title->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
     title->setScale(0.8f);
@@ -119,8 +127,9 @@ bool CommonDialog::init() {
     box->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
     box->setPosition(kPanelWidth / 2, kPanelHeight - 80);
     panel->addChild(box, 10);
-    if (reef::Label* const message = reef::Label::createWithSystemFont(
-            message_, "", 30, reef::Size(boxSize.width - 30, 0), reef::TextAlign::Center, reef::TextVAlign::Top)) {
+    if (reef::Label* const message =
+            reef::Label::createWithSystemFont(message_, "", kMessageFontSize, reef::Size(boxSize.width - 30, 0),
+                                              reef::TextAlign::Center, reef::TextVAlign::Top)) {
       message->setName("dialogMessage");
       message->setAnchorPoint(reef::Vec2(0.5f, 1.0f));
       message->setPosition(boxSize.width / 2, boxSize.height - 15);
@@ -138,7 +147,7 @@ bool CommonDialog::init() {
     button->setContentSize(reef::Size(kButtonWidth, kButtonHeight));
     button->setPosition(buttonX(i, count), buttonY());
     button->setTitleText(buttonTitles_[static_cast<size_t>(i)]);
-    button->setTitleFontSize(25);
+    button->setTitleFontSize(kButtonFontSize);
     button->setTitleColor(reef::Rgb{255, 255, 255});
     button->setClickHandler([this, i](reef::PushButton*) { pressed(i); });
     panel->addChild(button, 10);
