@@ -7,15 +7,20 @@
 
 namespace reef {
 
-void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
-                         const Rgba& color) {
+std::array<Vertex, 6> QuadBuilder::quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color) {
   const Vertex bl{world.apply({dest.minX(), dest.minY()}), {uv.minX(), uv.maxY()}, color};
   const Vertex br{world.apply({dest.maxX(), dest.minY()}), {uv.maxX(), uv.maxY()}, color};
   const Vertex tl{world.apply({dest.minX(), dest.maxY()}), {uv.minX(), uv.minY()}, color};
   const Vertex tr{world.apply({dest.maxX(), dest.maxY()}), {uv.maxX(), uv.minY()}, color};
   // Split along the top-left to bottom-right diagonal: SDL's software rasterizer then samples
   // an axis-aligned quad exactly like a plain blit (the other diagonal is a texel off).
-  out.insert(out.end(), {tl, tr, br, tl, br, bl});
+  return {tl, tr, br, tl, br, bl};
+}
+
+void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
+                         const Rgba& color) {
+  const std::array<Vertex, 6> q = quad(world, dest, uv, color);
+  out.insert(out.end(), q.begin(), q.end());
 }
 
 Rect QuadBuilder::uvOf(const Rect& pixels, float textureWidth, float textureHeight) {

@@ -1,5 +1,6 @@
 #pragma once
 // Two triangles for a rectangle, shared by every textured node.
+#include <array>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -13,6 +14,7 @@ class QuadBuilder {
  public:
   // `dest` in node space (y up); `uv` in 0..1 texture space with the top-left origin, so
   // dest's top-left corner shows uv's top-left corner.
+  static std::array<Vertex, 6> quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color);
   static void append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
                      const Rgba& color);
   // `uv` from a rectangle in texture pixels; clamped to the texture.

@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/render/FrameCache.h"
@@ -111,11 +111,9 @@ void Sprite::draw(Renderer& renderer, const Transform& world, float alpha) {
   if (sample_.size.width <= 0.0f || sample_.size.height <= 0.0f) return;  // nothing of it is on the picture
   const Vec2 uvTopLeft = uvAt(0.0f, 1.0f);
   const Vec2 uvBottomRight = uvAt(1.0f, 0.0f);
-  std::vector<Vertex> v;
-  v.reserve(6);
-  QuadBuilder::append(v, world, Rect(0, 0, s.width, s.height),
-                      Rect(uvTopLeft.x, uvTopLeft.y, uvBottomRight.x - uvTopLeft.x, uvBottomRight.y - uvTopLeft.y),
-                      vertexColor(alpha));
+  const std::array<Vertex, 6> v = QuadBuilder::quad(
+      world, Rect(0, 0, s.width, s.height),
+      Rect(uvTopLeft.x, uvTopLeft.y, uvBottomRight.x - uvTopLeft.x, uvBottomRight.y - uvTopLeft.y), vertexColor(alpha));
   renderer.drawTriangles(texture_.get(), v.data(), static_cast<int>(v.size()), getBlendMode());
 }
 
