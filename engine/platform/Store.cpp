@@ -319,7 +319,7 @@ struct Store::Impl {
       const Mode now = mode;
       if (now == Mode::Writable && !startingOver) {
         writeKey(key);
-      } else if (now == Mode::Waiting || now == Mode::Writable) {
+      } else if (now == Mode::Waiting || startingOver) {
         unsaved.insert(key);  // stored by the worker as soon as it can
       }
       woken = true;

@@ -67,8 +67,10 @@ std::shared_ptr<const BitmapFont> FontCache::bitmapFont(const std::string& fntNa
 }
 
 void FontCache::preloadSystemFont(const std::string& fontName, int size) {
+  if (warmed_.count({fontName, size}) != 0) return;  // every fishing screen asks again
   const std::shared_ptr<const SystemFont> font = systemFont(fontName, size);
   if (!font) return;
+  warmed_.emplace(fontName, size);
   std::string printable;
   for (char c = ' '; c <= '~'; ++c) printable += c;
   font->warm(printable);
@@ -110,6 +112,7 @@ std::shared_ptr<const SystemFont> FontCache::systemFont(const std::string& fontN
 void FontCache::clear() {
   bitmap_.clear();
   system_.clear();
+  warmed_.clear();
   reported_.clear();
 }
 

@@ -23,8 +23,9 @@ class FontCache {
   std::shared_ptr<const BitmapFont> bitmapFont(const std::string& fntName);
   // nullptr, logged once, if no face can be opened.
   std::shared_ptr<const SystemFont> systemFont(const std::string& fontName, int size);
-  // Opens the face and has it draw the printable ASCII characters once, for a screen that
-  // must not open or rasterise on its first label's frame (about 1.5 ms for a dialog).
+  // Opens the face and has it draw the printable ASCII characters, once for each face and
+  // size, for a screen that must not open or rasterise on its first label's frame (about
+  // 1.5 ms for a dialog).
   void preloadSystemFont(const std::string& fontName, int size);
   void clear();
 
@@ -33,6 +34,7 @@ class FontCache {
   ~FontCache();
   std::map<std::string, std::shared_ptr<const BitmapFont>> bitmap_;
   std::map<std::pair<std::string, int>, std::shared_ptr<const SystemFont>> system_;
+  std::set<std::pair<std::string, int>> warmed_;  // preloaded: their ASCII glyphs are drawn
   std::set<std::string> reported_;
   bool ttfStarted_ = false;
 };

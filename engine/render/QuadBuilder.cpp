@@ -7,7 +7,7 @@
 
 namespace reef {
 
-std::array<Vertex, 6> QuadBuilder::quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color) {
+QuadBuilder::Quad QuadBuilder::quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color) {
   const Vertex bl{world.apply({dest.minX(), dest.minY()}), {uv.minX(), uv.maxY()}, color};
   const Vertex br{world.apply({dest.maxX(), dest.minY()}), {uv.maxX(), uv.maxY()}, color};
   const Vertex tl{world.apply({dest.minX(), dest.maxY()}), {uv.minX(), uv.minY()}, color};
@@ -19,7 +19,7 @@ std::array<Vertex, 6> QuadBuilder::quad(const Transform& world, const Rect& dest
 
 void QuadBuilder::append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
                          const Rgba& color) {
-  const std::array<Vertex, 6> q = quad(world, dest, uv, color);
+  const Quad q = quad(world, dest, uv, color);
   out.insert(out.end(), q.begin(), q.end());
 }
 

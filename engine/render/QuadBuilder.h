@@ -12,9 +12,15 @@ class Texture;
 
 class QuadBuilder {
  public:
+  // A quad's vertices: two triangles, top left, top right, bottom right; top left, bottom
+  // right, bottom left. A renderer that turns them back into rectangles relies on it.
+  static constexpr int kVertices = 6;
+  static constexpr int kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 5;
+  using Quad = std::array<Vertex, kVertices>;
+
   // `dest` in node space (y up); `uv` in 0..1 texture space with the top-left origin, so
   // dest's top-left corner shows uv's top-left corner.
-  static std::array<Vertex, 6> quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color);
+  static Quad quad(const Transform& world, const Rect& dest, const Rect& uv, const Rgba& color);
   static void append(std::vector<Vertex>& out, const Transform& world, const Rect& dest, const Rect& uv,
                      const Rgba& color);
   // `uv` from a rectangle in texture pixels; clamped to the texture.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/QuadBuilder.h"
 #include "engine/render/Texture.h"
 
 namespace reef {
@@ -18,10 +19,9 @@ namespace {
 
 const char* const kTag = "render";
 
-// The quad builder's two triangles: top left, top right, bottom right; top left, bottom
-// right, bottom left.
-constexpr int kQuad = 6;
-constexpr int kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 5;
+constexpr int kQuad = QuadBuilder::kVertices;
+constexpr int kTopLeft = QuadBuilder::kTopLeft, kTopRight = QuadBuilder::kTopRight;
+constexpr int kBottomRight = QuadBuilder::kBottomRight, kBottomLeft = QuadBuilder::kBottomLeft;
 
 SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 

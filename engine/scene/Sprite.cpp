@@ -1,7 +1,6 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/render/FrameCache.h"
@@ -111,7 +110,7 @@ void Sprite::draw(Renderer& renderer, const Transform& world, float alpha) {
   if (sample_.size.width <= 0.0f || sample_.size.height <= 0.0f) return;  // nothing of it is on the picture
   const Vec2 uvTopLeft = uvAt(0.0f, 1.0f);
   const Vec2 uvBottomRight = uvAt(1.0f, 0.0f);
-  const std::array<Vertex, 6> v = QuadBuilder::quad(
+  const QuadBuilder::Quad v = QuadBuilder::quad(
       world, Rect(0, 0, s.width, s.height),
       Rect(uvTopLeft.x, uvTopLeft.y, uvBottomRight.x - uvTopLeft.x, uvBottomRight.y - uvTopLeft.y), vertexColor(alpha));
   renderer.drawTriangles(texture_.get(), v.data(), static_cast<int>(v.size()), getBlendMode());
