@@ -227,9 +227,7 @@ Vec2 SdlRenderer::toPixels(const Vec2& p) const {
 }
 
 void SdlRenderer::beginFrame(const Rgba& clear) {
-  batchXy_.clear();
-  batchUv_.clear();
-  batchColor_.clear();
+  batch_.clear();
   runs_.clear();
   runFirst_ = 0;
   batchTexture_ = nullptr;
@@ -253,18 +251,19 @@ bool SdlRenderer::firstRunCoversOutput() const {
       !fullyOpaque(run.first, kQuad)) {
     return false;
   }
-  const float* const xy = &batchXy_[2 * run.first];
-  const float left = xy[2 * kTopLeft], top = xy[2 * kTopLeft + 1];
-  const float right = xy[2 * kBottomRight], bottom = xy[2 * kBottomRight + 1];
-  const bool upright = xy[2 * kTopRight] == right && xy[2 * kTopRight + 1] == top && xy[2 * kBottomLeft] == left &&
-                       xy[2 * kBottomLeft + 1] == bottom;
+  const Vertex* const quad = &batch_[run.first];
+  const Vec2& topLeft = quad[kTopLeft].pos;
+  const Vec2& bottomRight = quad[kBottomRight].pos;
+  const bool upright = quad[kTopRight].pos.x == bottomRight.x && quad[kTopRight].pos.y == topLeft.y &&
+                       quad[kBottomLeft].pos.x == topLeft.x && quad[kBottomLeft].pos.y == bottomRight.y;
   return upright && reachesEveryEdge(run.first);
 }
 
 bool SdlRenderer::reachesEveryEdge(int q) const {
-  const float* const xy = &batchXy_[2 * q];
-  return xy[2 * kTopLeft] <= 0.0f && xy[2 * kTopLeft + 1] <= 0.0f &&
-         xy[2 * kBottomRight] >= static_cast<float>(width_) && xy[2 * kBottomRight + 1] >= static_cast<float>(height_);
+  const Vec2& topLeft = batch_[q + kTopLeft].pos;
+  const Vec2& bottomRight = batch_[q + kBottomRight].pos;
+  return topLeft.x <= 0.0f && topLeft.y <= 0.0f && bottomRight.x >= static_cast<float>(width_) &&
+         bottomRight.y >= static_cast<float>(height_);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, BlendMode mode) {
@@ -273,20 +272,16 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
   if (pending() > 0 && (texture != batchTexture_ || mode != batchMode_)) flush();
   batchTexture_ = texture;
   batchMode_ = mode;
-  for (int i = 0; i < count; ++i) {
-    const Vertex& v = vertices[i];
-    Vec2 p = toPixels(v.pos);
+  const std::size_t at = batch_.size();
+  batch_.insert(batch_.end(), vertices, vertices + count);
+  for (auto v = batch_.begin() + static_cast<std::ptrdiff_t>(at); v != batch_.end(); ++v) {
+    v->pos = toPixels(v->pos);
     if (snapToPixels_) {
       // SDL's software path turns axis-aligned quads into rectangle copies that truncate
       // fractional edges: neighbouring quads (a grid, a tiled strip) would leave 1-pixel
       // seams. Whole-pixel corners keep shared edges shared.
-      p = Vec2(std::round(p.x), std::round(p.y));
+      v->pos = Vec2(std::round(v->pos.x), std::round(v->pos.y));
     }
-    batchXy_.push_back(p.x);
-    batchXy_.push_back(p.y);
-    batchUv_.push_back(v.uv.x);
-    batchUv_.push_back(v.uv.y);
-    batchColor_.insert(batchColor_.end(), {v.color.r, v.color.g, v.color.b, v.color.a});
   }
 }
 
@@ -301,9 +296,7 @@ void SdlRenderer::flush() {
     return;
   }
   drawRun(batchTexture_, batchMode_, 0, count, clips_.empty() ? nullptr : &clips_.back());
-  batchXy_.clear();
-  batchUv_.clear();
-  batchColor_.clear();
+  batch_.clear();
 }
 
 void SdlRenderer::drawRun(const Texture* texture, BlendMode mode, int first, int count, const Rect* clip) {
@@ -326,10 +319,11 @@ void SdlRenderer::drawRun(const Texture* texture, BlendMode mode, int first, int
 void SdlRenderer::submit(SDL_Texture* device, int first, int count) {
   if (count <= 0) return;
   if (painter_) paintPending();  // painted earlier, so underneath
-  static_assert(sizeof(SDL_Color) == 4, "vertex colours are packed as four bytes");
-  if (SDL_RenderGeometryRaw(renderer_.get(), device, batchXy_.data() + 2 * first, 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(batchColor_.data() + 4 * first), 4,
-                            batchUv_.data() + 2 * first, 2 * sizeof(float), count, nullptr, 0, 0) != 0) {
+  static_assert(sizeof(SDL_Color) == sizeof(Rgba), "a vertex's colour is SDL's, byte for byte");
+  const Vertex* const v = &batch_[first];
+  if (SDL_RenderGeometryRaw(renderer_.get(), device, &v->pos.x, sizeof(Vertex),
+                            reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex), &v->uv.x, sizeof(Vertex),
+                            count, nullptr, 0, 0) != 0) {
     logWarn(kTag, "geometry call failed: %s", SDL_GetError());
   }
   ++drawCalls_;
@@ -339,10 +333,10 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
                            const Rect* clipped) {
   if (count % kQuad != 0) return false;
   const int end = first + count;
-  const auto x = [this](int v) { return batchXy_[2 * v]; };
-  const auto y = [this](int v) { return batchXy_[2 * v + 1]; };
-  const auto u = [this](int v) { return batchUv_[2 * v]; };
-  const auto w = [this](int v) { return batchUv_[2 * v + 1]; };
+  const auto x = [this](int v) { return batch_[v].pos.x; };
+  const auto y = [this](int v) { return batch_[v].pos.y; };
+  const auto u = [this](int v) { return batch_[v].uv.x; };
+  const auto w = [this](int v) { return batch_[v].uv.y; };
   const auto same = [&](int a, int b) { return x(a) == x(b) && y(a) == y(b) && u(a) == u(b) && w(a) == w(b); };
   for (int q = first; q < end; q += kQuad) {
     if (!same(q, q + 3) || !same(q + 2, q + 4)) return false;  // not quads as the builder makes them
@@ -363,9 +357,10 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
 
   // Shaded quads are SDL's.
   const auto oneColour = [&](int q) {
-    const uint8_t* const c = &batchColor_[4 * q];
+    const Rgba& c = batch_[q].color;
     for (int k = 1; k < kQuad; ++k) {
-      if (!std::equal(c, c + 4, c + 4 * k)) return false;
+      const Rgba& other = batch_[q + k].color;
+      if (other.r != c.r || other.g != c.g || other.b != c.b || other.a != c.a) return false;
     }
     return true;
   };
@@ -416,11 +411,11 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
       quad.v[k] = w(q + corner);
       ++k;
     }
-    const uint8_t* const c = &batchColor_[4 * q];
-    quad.tint[0] = redHigh ? c[0] : c[2];
-    quad.tint[1] = c[1];
-    quad.tint[2] = redHigh ? c[2] : c[0];
-    quad.alpha = c[3];
+    const Rgba& c = batch_[q].color;
+    quad.tint[0] = redHigh ? c.r : c.b;
+    quad.tint[1] = c.g;
+    quad.tint[2] = redHigh ? c.b : c.r;
+    quad.alpha = c.a;
     quad.smooth = isSmooth && kept == nullptr;
     if (kept != nullptr) {  // the resampled pixels, texel for pixel
       quad.u[0] = quad.u[2] = 0.0f;
@@ -436,18 +431,17 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
 }
 
 const QuadRaster::Pixels* SdlRenderer::resampled(const Texture& texture, const QuadRaster::Pixels& source, int q) {
-  const float* const xy = &batchXy_[2 * q];
-  const float* const uv = &batchUv_[2 * q];
-  const float width = xy[2 * kTopRight] - xy[2 * kTopLeft];
-  const float height = xy[2 * kBottomLeft + 1] - xy[2 * kTopLeft + 1];
+  const Vertex* const quad = &batch_[q];
+  const float width = quad[kTopRight].pos.x - quad[kTopLeft].pos.x;
+  const float height = quad[kBottomLeft].pos.y - quad[kTopLeft].pos.y;
   constexpr float kLargest = 8192.0f;  // anything larger is far past the budget anyway
   if (!(width < kLargest && height < kLargest)) return nullptr;
   const StretchCache::Key key{texture.serial(),
                               texture.version(),
-                              uv[2 * kTopLeft],
-                              uv[2 * kTopLeft + 1],
-                              uv[2 * kTopRight],
-                              uv[2 * kBottomLeft + 1],
+                              quad[kTopLeft].uv.x,
+                              quad[kTopLeft].uv.y,
+                              quad[kTopRight].uv.x,
+                              quad[kBottomLeft].uv.y,
                               static_cast<int>(std::lround(width)),
                               static_cast<int>(std::lround(height))};
   bool fill = false;
@@ -507,7 +501,7 @@ void SdlRenderer::paintPending() {
 
 bool SdlRenderer::fullyOpaque(int first, int count) const {
   for (int v = first; v < first + count; ++v) {
-    if (batchColor_[4 * v + 3] != 255) return false;
+    if (batch_[v].color.a != 255) return false;
   }
   return true;
 }
@@ -560,9 +554,7 @@ void SdlRenderer::endFrame() {
   if (!runs_.empty()) applyClip(nullptr);
   runs_.clear();
   runFirst_ = 0;
-  batchXy_.clear();
-  batchUv_.clear();
-  batchColor_.clear();
+  batch_.clear();
   lastDrawCalls_ = drawCalls_;
   SDL_RenderFlush(renderer_.get());
   if (window_) {

@@ -79,7 +79,7 @@ class SdlRenderer : public Renderer {
 
   // Ends the batch being gathered: drawn now, or in a software window kept as a run.
   void flush();
-  int pending() const { return static_cast<int>(batchXy_.size() / 2) - runFirst_; }
+  int pending() const { return static_cast<int>(batch_.size()) - runFirst_; }
   // Draws vertices [first, first + count) of one texture and blend, inside `clip` (pixels,
   // nullptr for none).
   void drawRun(const Texture* texture, BlendMode mode, int first, int count, const Rect* clip);
@@ -131,9 +131,7 @@ class SdlRenderer : public Renderer {
   // the whole frame's vertices, its batches as runs.
   const Texture* batchTexture_ = nullptr;
   BlendMode batchMode_ = BlendMode::Normal;
-  std::vector<float> batchXy_;
-  std::vector<float> batchUv_;
-  std::vector<uint8_t> batchColor_;
+  std::vector<Vertex> batch_;  // positions in the output's pixels
   std::vector<Run> runs_;
   int runFirst_ = 0;  // the first vertex of the batch being gathered
   Rgba clear_{0, 0, 0, 255};
