@@ -178,7 +178,7 @@ TEST_F(FilesTest, ARelativeRootFindsWhatItFoundOnceAgain) {
   write("configs/square/snake.xml", "s");
   const fs::path before = fs::current_path();
   fs::current_path(fs::path(root).parent_path());
-  for (const std::string relative :
+  for (const std::string& relative :
        {fs::path(root).filename().string(), "./" + fs::path(root).filename().string() + "/"}) {
     files.setAssetRoot(relative);
     // A folder probed through one file, then its other files read by the found path.

@@ -179,7 +179,9 @@ TEST_F(StoreFaultTest, ASmallDiskHoldsEveryWriteAndTheLogStaysAFewPages) {
       largestLog = std::max<long long>(largestLog, fs::exists(file() + "-wal") ? fs::file_size(file() + "-wal") : 0);
     }
     EXPECT_TRUE(eventuallyOnDisk("100600"));
-    if (c.roomForAll) EXPECT_FALSE(loggedAbout("full")) << "the store never fills the disk itself";
+    if (c.roomForAll) {
+      EXPECT_FALSE(loggedAbout("full")) << "the store never fills the disk itself";
+    }
     EXPECT_LE(largestLog, 32 * 4096) << "the log holds a few frames, not a session";
     reef::Store::get().close();
     ASSERT_TRUE(reef::Store::get().open(file()));
