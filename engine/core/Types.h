@@ -71,6 +71,7 @@ struct Rgb {
 
 struct Rgba {
   uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
 enum class BlendMode { Normal, Additive };

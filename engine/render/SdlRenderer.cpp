@@ -337,7 +337,7 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
   const auto y = [this](int v) { return batch_[v].pos.y; };
   const auto u = [this](int v) { return batch_[v].uv.x; };
   const auto w = [this](int v) { return batch_[v].uv.y; };
-  const auto same = [&](int a, int b) { return x(a) == x(b) && y(a) == y(b) && u(a) == u(b) && w(a) == w(b); };
+  const auto same = [this](int a, int b) { return batch_[a].pos == batch_[b].pos && batch_[a].uv == batch_[b].uv; };
   for (int q = first; q < end; q += kQuad) {
     if (!same(q, q + 3) || !same(q + 2, q + 4)) return false;  // not quads as the builder makes them
   }
@@ -357,10 +357,8 @@ bool SdlRenderer::paintRun(const Texture& texture, SDL_Texture* device, bool add
 
   // Shaded quads are SDL's.
   const auto oneColour = [&](int q) {
-    const Rgba& c = batch_[q].color;
     for (int k = 1; k < kQuad; ++k) {
-      const Rgba& other = batch_[q + k].color;
-      if (other.r != c.r || other.g != c.g || other.b != c.b || other.a != c.a) return false;
+      if (!(batch_[q + k].color == batch_[q].color)) return false;
     }
     return true;
   };
